@@ -1,0 +1,101 @@
+#include "FileAccess.h"
+
+#include "Failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace folvane {
+namespace {
+
+std::string quoted(const std::string& fullPath) { return "'" + fullPath + "'"; }
+
+bool folderExists(const std::string& fullPath)
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory(std::filesystem::path(fullPath).parent_path(), ignored);
+}
+
+std::string openErrorMessage(int error, const std::string& fullPath)
+{
+    switch (error) {
+    case ENOENT:
+        if (folderExists(fullPath))
+            return "Could not find file " + quoted(fullPath) + ".";
+        return "Could not find a part of the path " + quoted(fullPath) + ".";
+    case ENOTDIR:
+        return "Could not find a part of the path " + quoted(fullPath) + ".";
+    case EACCES:
+    case EPERM:
+        return "Access to the path " + quoted(fullPath) + " is denied.";
+    default:
+        return systemErrorMessage(error, fullPath);
+    }
+}
+
+} // namespace
+
+std::string systemErrorMessage(int error, const std::string& fullPath)
+{
+    return std::string(std::strerror(error)) + ": " + quoted(fullPath) + ".";
+}
+
+std::string fullPathText(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    if (absolute.empty())
+        absolute = path;
+    return absolute.lexically_normal().string();
+}
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
+    : fullPath_(fullPathText(path))
+{
+    // Non-blocking so that a FIFO without a writer cannot hang the window; the type check
+    // below refuses it before any read.
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor_ < 0)
+        throw Failure(openErrorMessage(errno, fullPath_));
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor_);
+        throw Failure(systemErrorMessage(error, fullPath_));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor_);
+        throw Failure("The path " + quoted(fullPath_) + " is not a regular file.");
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    ::close(descriptor_);
+}
+
+std::size_t ReadOnlyFile::read(char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(descriptor_, buffer, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw Failure(systemErrorMessage(errno, fullPath_));
+    }
+}
+
+std::string readWholeFile(const std::filesystem::path& path)
+{
+    ReadOnlyFile file(path);
+    std::string content;
+    char block[65536];
+    while (const std::size_t got = file.read(block, sizeof block))
+        content.append(block, got);
+    return content;
+}
+
+} // namespace folvane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
+
+namespace folvane {
+
+class FileRowModel;
+class SelectionOrder;
+
+// One column of the grid, reachable by its name (objectName "Column1", ...).
+class DataGridViewColumn : public QObject {
+    Q_OBJECT
+public:
+    enum class SizeMode { None, AllCells, Fill };
+    DataGridViewColumn(const QString& name, const QString& headerText, int index, QObject* parent);
+
+    int index() const { return index_; }
+    QString headerText() const { return headerText_; }
+
+private:
+    int index_;
+    QString headerText_;
+};
+
+// Arguments of the per-comparison sort event. The handler sets sortResult (-1, 0, 1) and
+// handled; an unhandled comparison falls back to the user's locale collation.
+struct SortCompareEventArgs {
+    int columnIndex;
+    const QString& cellValue1;
+    const QString& cellValue2;
+    int sortResult = 0;
+    bool handled = false;
+};
+
+// The file grid: read-only text rows addressed by column index, sorted by header clicks into
+// the rows themselves, with a selection that remembers its order (most recently selected row
+// first) and the toolkit's rules for the current row after a removal.
+class DataGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGridView(QWidget* parent = nullptr);
+    ~DataGridView() override;
+
+    DataGridViewColumn* addColumn(const QString& name, const QString& headerText,
+                                  DataGridViewColumn::SizeMode sizeMode, int width, int minimumWidth = 0);
+    int columnCount() const;
+    DataGridViewColumn* column(int index) const;
+
+    // Rows, in display order.
+    int rowCount() const;
+    void addRow(const QStringList& cells);
+    QString cellValue(int row, int column) const;
+    void removeRowAt(int row);
+    void clearRows();
+
+    // Selection: row indexes, the most recently selected first.
+    QList<int> selectedRows() const;
+    int selectedCellCount() const;
+    int currentRow() const; // -1 when there is none
+    void selectAllRows();
+
+    // Sorting.
+    using SortCompareHandler = std::function<void(SortCompareEventArgs&)>;
+    void setSortCompareHandler(SortCompareHandler handler);
+    int sortedColumn() const; // -1 before the first sort
+    Qt::SortOrder sortDirection() const;
+    void sortByHeaderClick(int column); // what a click on that column's header does
+
+Q_SIGNALS:
+    // A double-click on a data cell (row >= 0) or on a column header or its divider (row == -1).
+    void cellMouseDoubleClick(int row, int column);
+};
+
+} // namespace folvane

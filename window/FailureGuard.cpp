@@ -1,0 +1,163 @@
+#include "FailureGuard.h"
+
+#include "Failure.h"
+#include "FailureReportDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace folvane {
+namespace {
+
+FailureGuard::Reporter& testReporter()
+{
+    static FailureGuard::Reporter reporter;
+    return reporter;
+}
+
+bool reportOpen = false;
+bool quitChosen = false;
+
+const QString kExplanation = QStringLiteral(
+    "Unhandled exception has occurred in your application. If you click Continue, the application "
+    "will ignore this error and attempt to continue. If you click Quit, the application will close "
+    "immediately.");
+
+QString demangled(const char* name)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return QString::fromUtf8(status == 0 && readable ? readable.get() : name);
+}
+
+struct FailureFacts {
+    QString kind;
+    QString message;
+};
+
+FailureFacts factsOfCurrentFailure()
+{
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return {demangled(typeid(failure).name()), QString::fromUtf8(failure.what())};
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        return {type ? demangled(type->name()) : QStringLiteral("unknown exception"), QString()};
+    }
+}
+
+QString loadedModules()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList modules;
+    QSet<QString> seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QString path = QString::fromUtf8(line.mid(slash));
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            modules << path;
+        }
+    }
+    return modules.join(QLatin1Char('\n'));
+}
+
+QString reportCaption()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && !active->windowTitle().isEmpty())
+        return active->windowTitle();
+    return QStringLiteral("Application Error");
+}
+
+FailureReportContent contentFor(const FailureFacts& facts)
+{
+    FailureReportContent content;
+    content.caption = reportCaption();
+    content.text = kExplanation + QStringLiteral("\n\n") + failureReportText(facts.message, facts.kind);
+    content.details = QStringLiteral("Exception: %1\nMessage: %2\n\n************** Loaded modules **************\n%3")
+                          .arg(facts.kind, facts.message, loadedModules());
+    return content;
+}
+
+bool desktopIsInteractive()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void quitApplication()
+{
+    quitChosen = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+    // Also ends a loop that has not started yet (a failure while the window first loads).
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString failureReportText(const QString& message, const QString& kind)
+{
+    if (message.isEmpty())
+        return kind + QLatin1Char('.');
+    qsizetype end = message.size();
+    while (end > 0 && message.at(end - 1) == QLatin1Char('.'))
+        --end;
+    return message.left(end) + QLatin1Char('.');
+}
+
+void FailureGuard::run(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        reportCurrentFailure();
+    }
+}
+
+void FailureGuard::reportCurrentFailure()
+{
+    if (reportOpen)
+        return;
+    const FailureReportContent content = contentFor(factsOfCurrentFailure());
+    ReportAnswer answer = ReportAnswer::Continue;
+    reportOpen = true;
+    if (testReporter()) {
+        answer = testReporter()(content);
+    } else if (desktopIsInteractive()) {
+        FailureReportDialog dialog(content);
+        answer = dialog.ask();
+    }
+    reportOpen = false;
+    if (answer == ReportAnswer::Quit)
+        quitApplication();
+}
+
+bool FailureGuard::quitRequested()
+{
+    return quitChosen;
+}
+
+void FailureGuard::setReporter(Reporter reporter)
+{
+    testReporter() = std::move(reporter);
+}
+
+} // namespace folvane

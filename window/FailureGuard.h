@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace folvane {
+
+// What the failure report shows for one failure.
+struct FailureReportContent {
+    QString caption;
+    QString text;    // the fixed explanation, an empty line, then the failure's message
+    QString details; // kind, message and the loaded modules, for "&Details"
+};
+
+enum class ReportAnswer { Continue, Quit };
+
+// Every event handler runs through here: a failure that escapes it ends that handler, keeps
+// what it already changed and is shown in the failure report.
+class FailureGuard {
+public:
+    static void run(const std::function<void()>& handler);
+
+    template <typename Handler>
+    static auto guarded(Handler handler)
+    {
+        return [handler]() { run(handler); };
+    }
+
+    // Shows (or, while a report is open, drops) the report for the failure being handled.
+    static void reportCurrentFailure();
+
+    // True once the user chose "&Quit": callers that run nested loops stop there.
+    static bool quitRequested();
+
+    // The seam through which tests see and answer reports without a person.
+    using Reporter = std::function<ReportAnswer(const FailureReportContent&)>;
+    static void setReporter(Reporter reporter);
+};
+
+// The report's main text for a failure message: trailing full stops replaced by one.
+QString failureReportText(const QString& message, const QString& kind);
+
+} // namespace folvane
