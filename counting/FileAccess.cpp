@@ -11,7 +11,7 @@
 namespace folvane {
 namespace {
 
-std::string quoted(const std::string& fullPath) { return "'" + fullPath + "'"; }
+std::string inQuotes(const std::string& fullPath) { return "'" + fullPath + "'"; }
 
 bool folderExists(const std::string& fullPath)
 {
@@ -24,13 +24,13 @@ std::string openErrorMessage(int error, const std::string& fullPath)
     switch (error) {
     case ENOENT:
         if (folderExists(fullPath))
-            return "Could not find file " + quoted(fullPath) + ".";
-        return "Could not find a part of the path " + quoted(fullPath) + ".";
+            return "Could not find file " + inQuotes(fullPath) + ".";
+        return "Could not find a part of the path " + inQuotes(fullPath) + ".";
     case ENOTDIR:
-        return "Could not find a part of the path " + quoted(fullPath) + ".";
+        return "Could not find a part of the path " + inQuotes(fullPath) + ".";
     case EACCES:
     case EPERM:
-        return "Access to the path " + quoted(fullPath) + " is denied.";
+        return "Access to the path " + inQuotes(fullPath) + " is denied.";
     default:
         return systemErrorMessage(error, fullPath);
     }
@@ -40,7 +40,7 @@ std::string openErrorMessage(int error, const std::string& fullPath)
 
 std::string systemErrorMessage(int error, const std::string& fullPath)
 {
-    return std::string(std::strerror(error)) + ": " + quoted(fullPath) + ".";
+    return std::string(std::strerror(error)) + ": " + inQuotes(fullPath) + ".";
 }
 
 std::string fullPathText(const std::filesystem::path& path)
@@ -68,7 +68,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor_);
-        throw Failure("The path " + quoted(fullPath_) + " is not a regular file.");
+        throw Failure("The path " + inQuotes(fullPath_) + " is not a regular file.");
     }
 }
 
