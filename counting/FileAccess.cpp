@@ -19,7 +19,19 @@ bool folderExists(const std::string& fullPath)
     return std::filesystem::is_directory(std::filesystem::path(fullPath).parent_path(), ignored);
 }
 
-std::string openErrorMessage(int error, const std::string& fullPath)
+std::string notRegularFileMessage(const std::string& fullPath)
+{
+    return "The path " + inQuotes(fullPath) + " is not a regular file.";
+}
+
+// A socket refuses to be opened at all (ENXIO); it gets the same words as a FIFO or a folder.
+bool namesOtherThanRegularFile(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+std::string openErrorMessage(int error, const std::filesystem::path& path, const std::string& fullPath)
 {
     switch (error) {
     case ENOENT:
@@ -32,6 +44,8 @@ std::string openErrorMessage(int error, const std::string& fullPath)
     case EPERM:
         return "Access to the path " + inQuotes(fullPath) + " is denied.";
     default:
+        if (namesOtherThanRegularFile(path))
+            return notRegularFileMessage(fullPath);
         return systemErrorMessage(error, fullPath);
     }
 }
@@ -59,7 +73,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     // below refuses it before any read.
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor_ < 0)
-        throw Failure(openErrorMessage(errno, fullPath_));
+        throw Failure(openErrorMessage(errno, path, fullPath_));
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) {
         const int error = errno;
@@ -68,8 +82,10 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor_);
-        throw Failure("The path " + inQuotes(fullPath_) + " is not a regular file.");
+        throw Failure(notRegularFileMessage(fullPath_));
     }
+    // Files are read front to back once: let the kernel read ahead generously.
+    ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 ReadOnlyFile::~ReadOnlyFile()
