@@ -66,7 +66,7 @@ QString loadedModules()
     QStringList modules;
     QSet<QString> seen;
     for (const QByteArray& line : maps.readAll().split('\n')) {
-        const int slash = line.indexOf('/');
+        const qsizetype slash = line.indexOf('/');
         if (slash < 0)
             continue;
         const QString path = QString::fromUtf8(line.mid(slash));

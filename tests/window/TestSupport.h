@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FailureGuard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace folvane::testing {
+
+// A small PDF-like file with the given number of page objects.
+inline QString writePdf(const QTemporaryDir& folder, const QString& name, int pages)
+{
+    QByteArray text = "%PDF-1.4\n1 0 obj <</Type /Pages /Kids [] /Count " + QByteArray::number(pages) + ">> endobj\n";
+    for (int page = 0; page < pages; ++page)
+        text += QByteArray::number(page + 2) + " 0 obj <</Type /Page /Parent 1 0 R>> endobj\n";
+    text += "%%EOF\n";
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+// Acts on the next modal window (a dialog opened with exec) as soon as it is up.
+inline void whenModalOpens(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start();
+}
+
+// Records every failure report and answers it.
+class ReportRecorder {
+public:
+    explicit ReportRecorder(ReportAnswer answer = ReportAnswer::Continue)
+    {
+        FailureGuard::setReporter([this, answer](const FailureReportContent& content) {
+            reports.push_back(content);
+            return answer;
+        });
+    }
+    ~ReportRecorder() { FailureGuard::setReporter({}); }
+    ReportRecorder(const ReportRecorder&) = delete;
+    ReportRecorder& operator=(const ReportRecorder&) = delete;
+
+    std::vector<FailureReportContent> reports;
+};
+
+} // namespace folvane::testing

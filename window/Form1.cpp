@@ -1,0 +1,612 @@
+#include "Form1.h"
+
+#include "AboutForm.h"
+#include "CsvText.h"
+#include "DataGridView.h"
+#include "DesktopLaunch.h"
+#include "Failure.h"
+#include "FailureGuard.h"
+#include "ListFigures.h"
+#include "PageCounter.h"
+#include "Pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace folvane {
+namespace {
+
+const QString kUpdating = QStringLiteral("Updating...");
+const QString kReady = QStringLiteral("Ready");
+const QString kPdfFilter = QStringLiteral("PDF Files (*.PDF)");
+const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
+const QString kCsvFilter = QStringLiteral("CSV File (*.csv)");
+const QString kAnyFileFilter = QStringLiteral("*.* (*)");
+
+constexpr int kFileNameColumn = 0;
+constexpr int kPagesColumn = 1;
+constexpr int kPathColumn = 2;
+
+// The picture of each command, shared by its menu item and its toolbar button.
+struct CommandPicture {
+    const char* fileName;
+    const char* menuItem;
+    const char* toolbarButton;
+};
+
+constexpr CommandPicture kCommandPictures[] = {
+    {"add-files.png", "addFilesToolStripMenuItem", "toolStripButton1"},
+    {"remove-files.png", "removeFilesToolStripMenuItem", "toolStripButton2"},
+    {"clear-all.png", "clearToolStripMenuItem", "toolStripButton4"},
+    {"select-all.png", "selectAllToolStripMenuItem", "toolStripButton8"},
+    {"go-to-file.png", "goToFileLocationToolStripMenuItem", "toolStripButton5"},
+    {"open-pdf.png", "openSelectedPDFToolStripMenuItem", "toolStripButton6"},
+    {"export.png", "exportToolStripMenuItem", "toolStripButton3"},
+};
+
+// Page texts are plain digits nearly always; the quick path keeps a sort of many rows fast.
+std::int64_t pageNumber(const QString& text)
+{
+    std::int64_t value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > (INT64_MAX - 9) / 10)
+            return parsePageText(text.toStdString()).value_or(0);
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return text.isEmpty() ? 0 : value;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    InitializeComponent();
+}
+
+Form1::~Form1() = default;
+
+void Form1::InitializeComponent()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Folvane"));
+    createMenuBar();
+    createToolBar();
+    createFileList();
+    createContextMenu();
+    createStatusStrip();
+    createOpenFileDialog();
+    // Toolbar and menu bar visibility toggles are not part of this window.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    resize(1050, 447);
+    dataGridView1->setFocus();
+}
+
+QMenu* Form1::createMenu(const char* name, const QString& text)
+{
+    QMenu* menu = menuStrip1->addMenu(text);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction* Form1::createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)())
+{
+    auto* item = new QAction(text, this);
+    item->setObjectName(QLatin1String(name));
+    connect(item, &QAction::triggered, this, FailureGuard::guarded([this, handler] { (this->*handler)(); }));
+    surface->addAction(item);
+    return item;
+}
+
+QAction* Form1::createSeparator(QWidget* surface, const char* name)
+{
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    separator->setObjectName(QLatin1String(name));
+    surface->addAction(separator);
+    return separator;
+}
+
+void Form1::createMenuBar()
+{
+    menuStrip1 = new QMenuBar(this);
+    menuStrip1->setObjectName(QStringLiteral("menuStrip1"));
+    setMenuBar(menuStrip1);
+
+    QMenu* file = createMenu("fileToolStripMenuItem", QStringLiteral("&File"));
+    createItem(file, "addFilesToolStripMenuItem", QStringLiteral("&Add files"), &Form1::addFilesToolStripMenuItem_Click);
+    createItem(file, "removeFilesToolStripMenuItem", QStringLiteral("&Remove files"),
+               &Form1::removeFilesToolStripMenuItem_Click);
+    createSeparator(file, "toolStripMenuItem1");
+    createItem(file, "exitToolStripMenuItem", QStringLiteral("&Exit"), &Form1::exitToolStripMenuItem_Click);
+
+    QMenu* edit = createMenu("editToolStripMenuItem", QStringLiteral("&Edit"));
+    createItem(edit, "clearToolStripMenuItem", QStringLiteral("&Clear All"), &Form1::clearToolStripMenuItem_Click);
+    createSeparator(edit, "toolStripMenuItem3");
+    createItem(edit, "selectAllToolStripMenuItem", QStringLiteral("Select &All"), &Form1::selectAllToolStripMenuItem_Click);
+
+    QMenu* tools = createMenu("toolsToolStripMenuItem", QStringLiteral("&Tools"));
+    createItem(tools, "goToFileLocationToolStripMenuItem", QStringLiteral("&Go to File Location"),
+               &Form1::goToFileLocationToolStripMenuItem_Click);
+    createItem(tools, "openSelectedPDFToolStripMenuItem", QStringLiteral("&Open Selected PDF"),
+               &Form1::openSelectedPDFToolStripMenuItem_Click);
+    createSeparator(tools, "toolStripMenuItem5");
+    createItem(tools, "exportToolStripMenuItem", QStringLiteral("&Export"), &Form1::exportToolStripMenuItem_Click);
+
+    QMenu* help = createMenu("helpToolStripMenuItem", QStringLiteral("&Help"));
+    createItem(help, "aboutToolStripMenuItem", QStringLiteral("&About"), &Form1::aboutToolStripMenuItem_Click);
+}
+
+void Form1::createToolBar()
+{
+    toolStrip1 = new QToolBar(QStringLiteral("toolStrip1"), this);
+    toolStrip1->setObjectName(QStringLiteral("toolStrip1"));
+    toolStrip1->setMovable(false);
+    toolStrip1->setFloatable(false);
+    toolStrip1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolStrip1->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, toolStrip1);
+
+    createItem(toolStrip1, "toolStripButton1", QStringLiteral("Add Files"), &Form1::toolStripButton1_Click);
+    createItem(toolStrip1, "toolStripButton2", QStringLiteral("Remove Files"), &Form1::toolStripButton2_Click);
+    createSeparator(toolStrip1, "toolStripSeparator2");
+    createItem(toolStrip1, "toolStripButton4", QStringLiteral("Clear All"), &Form1::toolStripButton4_Click);
+    createItem(toolStrip1, "toolStripButton8", QStringLiteral("Select All"), &Form1::toolStripButton8_Click);
+    createSeparator(toolStrip1, "toolStripSeparator1");
+    createItem(toolStrip1, "toolStripButton5", QStringLiteral("Go to File Location"), &Form1::toolStripButton5_Click);
+    createItem(toolStrip1, "toolStripButton6", QStringLiteral("Open Selected PDF"), &Form1::toolStripButton6_Click);
+    createSeparator(toolStrip1, "toolStripSeparator3");
+    createItem(toolStrip1, "toolStripButton3", QStringLiteral("Export"), &Form1::toolStripButton3_Click);
+
+    // The grid is the window's only focus stop; a button keeps its size without a picture.
+    for (QToolButton* button : toolStrip1->findChildren<QToolButton*>()) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(23, 22);
+    }
+}
+
+void Form1::createFileList()
+{
+    groupBox1 = new QGroupBox(QStringLiteral("File list"), this);
+    groupBox1->setObjectName(QStringLiteral("groupBox1"));
+    dataGridView1 = new DataGridView(groupBox1);
+    dataGridView1->setObjectName(QStringLiteral("dataGridView1"));
+    dataGridView1->addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), DataGridViewColumn::SizeMode::None, 82);
+    dataGridView1->addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), DataGridViewColumn::SizeMode::AllCells, 63);
+    dataGridView1->addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), DataGridViewColumn::SizeMode::Fill, 0, 50);
+    dataGridView1->setSortCompareHandler([this](SortCompareEventArgs& e) { dataGridView1_SortCompare(e); });
+    connect(dataGridView1, &DataGridView::cellMouseDoubleClick, this,
+            FailureGuard::guarded([this] { dataGridView1_CellMouseDoubleClick(); }));
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, dataGridView1, nullptr, nullptr, Qt::WidgetShortcut);
+    deleteKey->setObjectName(QStringLiteral("deleteKey"));
+    connect(deleteKey, &QShortcut::activated, this, FailureGuard::guarded([this] { deleteKey_Pressed(); }));
+
+    auto* layout = new QVBoxLayout(groupBox1);
+    layout->addWidget(dataGridView1);
+    setCentralWidget(groupBox1);
+}
+
+void Form1::createContextMenu()
+{
+    contextMenuStrip1 = new QMenu(this);
+    contextMenuStrip1->setObjectName(QStringLiteral("contextMenuStrip1"));
+    createItem(contextMenuStrip1, "addFilesToolStripMenuItem1", QStringLiteral("&Add files"),
+               &Form1::addFilesToolStripMenuItem1_Click);
+    QAction* remove = createItem(contextMenuStrip1, "removeFilesToolStripMenuItem1", QStringLiteral("&Remove files"),
+                                 &Form1::removeFilesToolStripMenuItem1_Click);
+    createSeparator(contextMenuStrip1, "toolStripMenuItem2");
+    QAction* goTo = createItem(contextMenuStrip1, "goToFileLocationToolStripMenuItem1", QStringLiteral("&Go to File Location"),
+                               &Form1::goToFileLocationToolStripMenuItem1_Click);
+    createItem(contextMenuStrip1, "openSelectedPDFToolStripMenuItem1", QStringLiteral("&Open Selected PDF"),
+               &Form1::openSelectedPDFToolStripMenuItem1_Click);
+    createSeparator(contextMenuStrip1, "toolStripMenuItem6");
+    createItem(contextMenuStrip1, "clearAllToolStripMenuItem", QStringLiteral("&Clear All"),
+               &Form1::clearAllToolStripMenuItem_Click);
+    QAction* selectAll = createItem(contextMenuStrip1, "selectAllToolStripMenuItem1", QStringLiteral("Select &All"),
+                                    &Form1::selectAllToolStripMenuItem1_Click);
+
+    // The context menu's keys work while the grid has the focus, ahead of the grid's own keys.
+    const std::pair<QAction*, QKeySequence> shortcuts[] = {
+        {remove, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {goTo, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {selectAll, QKeySequence(Qt::CTRL | Qt::Key_A)},
+    };
+    for (const auto& [item, keys] : shortcuts) {
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WidgetShortcut);
+        dataGridView1->addAction(item);
+    }
+
+    // A right-click anywhere in the grid, its header included, or the menu key opens this menu.
+    for (QObject* part : std::initializer_list<QObject*>{dataGridView1, dataGridView1->viewport(),
+                                                         dataGridView1->horizontalHeader()})
+        part->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ContextMenu)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    const QPoint at = request->reason() == QContextMenuEvent::Mouse
+                          ? request->globalPos()
+                          : dataGridView1->mapToGlobal(dataGridView1->rect().center());
+    contextMenuStrip1->popup(at);
+    return true;
+}
+
+QLabel* Form1::createStatusLabel(const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, statusStrip1);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+void Form1::createStatusStrip()
+{
+    statusStrip1 = new QStatusBar(this);
+    statusStrip1->setObjectName(QStringLiteral("statusStrip1"));
+    statusStrip1->setSizeGripEnabled(true);
+    setStatusBar(statusStrip1);
+
+    enum class Kind { Text, Divider, Spring };
+    struct Item {
+        const char* name;
+        const char* text;
+        Kind kind = Kind::Text;
+    };
+    const Item items[] = {
+        {"toolStripStatusLabel6", " "},  {"toolStripStatusLabel7", "Status:"},
+        {"toolStripStatusLabel9", "Ready"}, {"toolStripStatusLabel18", " "},
+        {"toolStripStatusLabel19", "", Kind::Divider}, {"toolStripStatusLabel20", " "},
+        {"toolStripStatusLabel10", "Number of Files:"}, {"toolStripStatusLabel11", "0"},
+        {"toolStripStatusLabel12", " "}, {"toolStripStatusLabel5", "", Kind::Divider},
+        {"toolStripStatusLabel14", " "}, {"toolStripStatusLabel1", "Total Pages:"},
+        {"toolStripStatusLabel2", "0"},  {"toolStripStatusLabel8", " "},
+        {"toolStripStatusLabel15", "", Kind::Divider}, {"toolStripStatusLabel17", " "},
+        {"toolStripStatusLabel22", "Min Pages:"}, {"toolStripStatusLabel25", "0"},
+        {"toolStripStatusLabel23", " "}, {"toolStripStatusLabel24", "", Kind::Divider},
+        {"toolStripStatusLabel29", " "}, {"toolStripStatusLabel21", "Max Pages:"},
+        {"toolStripStatusLabel26", "0"}, {"toolStripStatusLabel28", " "},
+        {"toolStripStatusLabel27", "", Kind::Divider}, {"toolStripStatusLabel30", " "},
+        {"toolStripStatusLabel3", "Average Pages:"}, {"toolStripStatusLabel4", "0"},
+        {"toolStripStatusLabel13", " "}, {"toolStripStatusLabel16", "", Kind::Divider},
+        {"toolStripStatusLabel33", "", Kind::Spring}, {"toolStripStatusLabel32", "\u00A9 2026 Folvane"},
+    };
+    for (const Item& item : items) {
+        QLabel* label = createStatusLabel(item.name, QString::fromUtf8(item.text));
+        if (item.kind == Kind::Divider)
+            label->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        statusStrip1->addWidget(label, item.kind == Kind::Spring ? 1 : 0);
+    }
+
+    QLabel* credit = createStatusLabel("toolStripStatusLabel31", QString());
+    credit->setText(QStringLiteral("<a href=\"%1\">Folvane authors</a>").arg(kAuthorWebPage));
+    credit->setTextFormat(Qt::RichText);
+    credit->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(credit, &QLabel::linkActivated, this, FailureGuard::guarded([this] { toolStripStatusLabel31_Click(); }));
+    statusStrip1->addWidget(credit);
+
+    toolStripStatusLabel9 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel9"));
+    toolStripStatusLabel11 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel11"));
+    toolStripStatusLabel2 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel2"));
+    toolStripStatusLabel25 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel25"));
+    toolStripStatusLabel26 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel26"));
+    toolStripStatusLabel4 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel4"));
+}
+
+void Form1::createOpenFileDialog()
+{
+    openFileDialog1 = new QFileDialog(this);
+    openFileDialog1->setObjectName(QStringLiteral("openFileDialog1"));
+    openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
+    openFileDialog1->selectFile(QStringLiteral("openFileDialog1"));
+    lastConfirmedFilter_ = kPdfFilter;
+    // "*.*" means every file here, also one without an extension.
+    connect(openFileDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        if (filter != kAllFilesFilter)
+            return;
+        for (QFileSystemModel* model : openFileDialog1->findChildren<QFileSystemModel*>())
+            model->setNameFilters({QStringLiteral("*")});
+    });
+}
+
+// --- Showing and closing -------------------------------------------------------------------
+
+void Form1::setVisible(bool visible)
+{
+    if (visible && !loadRaised_) {
+        loadRaised_ = true;
+        const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), area);
+            move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
+        }
+        FailureGuard::run([this] { Form1_Load(); });
+        if (FailureGuard::quitRequested())
+            return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    closing_ = true;
+    event->accept();
+}
+
+void Form1::Form1_Load()
+{
+    setWindowIcon(loadDataIcon(QStringLiteral("appimage.ico")));
+    for (const CommandPicture& command : kCommandPictures) {
+        const QImage picture = loadDataPicture(QString::fromLatin1(command.fileName));
+        findChild<QAction*>(QLatin1String(command.menuItem))->setIcon(QIcon(QPixmap::fromImage(picture)));
+        findChild<QAction*>(QLatin1String(command.toolbarButton))
+            ->setIcon(QIcon(QPixmap::fromImage(withMagentaTransparent(picture))));
+    }
+}
+
+// --- Adding files --------------------------------------------------------------------------
+
+std::int64_t Form1::getNumberOfPdfPages(const QString& path)
+{
+    return countPdfPages(std::filesystem::path(path.toStdString()));
+}
+
+QString Form1::progressText(double done, double total)
+{
+    // The division comes first, as it always has: 7 of 25 shows 29%.
+    const double percent = std::ceil(done / total * 100.0);
+    return QStringLiteral("Analysing files...%1%").arg(static_cast<qint64>(percent));
+}
+
+void Form1::OpenFiles()
+{
+    openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
+    openFileDialog1->selectNameFilter(lastConfirmedFilter_);
+    openFileDialog1->setFileMode(QFileDialog::ExistingFiles);
+    openFileDialog1->setWindowTitle(QStringLiteral("Add Files"));
+    const QStringList shownNames = openFileDialog1->selectedFiles();
+    if (openFileDialog1->exec() == QDialog::Accepted) {
+        const QStringList paths = openFileDialog1->selectedFiles();
+        lastConfirmedFilter_ = openFileDialog1->selectedNameFilter();
+        openFileDialog1->selectFile(paths.value(0));
+        try {
+            addFiles(paths);
+        } catch (...) {
+            // The report must not leave "Updating..." and a stale progress on screen.
+            MetricsUpdate();
+            throw;
+        }
+    } else {
+        openFileDialog1->selectFile(shownNames.value(0));
+    }
+    MetricsUpdate();
+}
+
+void Form1::addFiles(const QStringList& paths)
+{
+    setFigureTexts(kUpdating, kUpdating, kUpdating, kUpdating, kUpdating);
+    const double total = static_cast<double>(paths.size());
+    double done = 0;
+    for (const QString& path : paths) {
+        const QString fileName = QFileInfo(path).fileName();
+        const std::int64_t pages = getNumberOfPdfPages(path);
+        dataGridView1->addRow({fileName, QString::number(pages), path});
+        done += 1;
+        toolStripStatusLabel9->setText(progressText(done, total));
+        // Nothing is disabled meanwhile: any command may run here, nested, before the next file.
+        QCoreApplication::processEvents();
+        if (closing_ || FailureGuard::quitRequested())
+            return;
+    }
+}
+
+// --- Removing, clearing, selecting ---------------------------------------------------------
+
+void Form1::DeleteRow()
+{
+    if (!dataGridView1->selectedRows().isEmpty()) {
+        // Each row is removed at its index of the moment, so every row selected at the start goes.
+        std::vector<QPersistentModelIndex> selected;
+        for (int row : dataGridView1->selectedRows())
+            selected.emplace_back(dataGridView1->model()->index(row, 0));
+        for (const QPersistentModelIndex& row : selected)
+            if (row.isValid())
+                dataGridView1->removeRowAt(row.row());
+    }
+    MetricsUpdate();
+}
+
+void Form1::ClearAll()
+{
+    dataGridView1->clearRows();
+    dataGridView1->repaint();
+    MetricsUpdate();
+}
+
+// --- Figures -------------------------------------------------------------------------------
+
+void Form1::setFigureTexts(const QString& total, const QString& average, const QString& files,
+                           const QString& smallest, const QString& largest)
+{
+    toolStripStatusLabel2->setText(total);
+    toolStripStatusLabel4->setText(average);
+    toolStripStatusLabel11->setText(files);
+    toolStripStatusLabel25->setText(smallest);
+    toolStripStatusLabel26->setText(largest);
+}
+
+std::vector<std::string> Form1::pageTexts() const
+{
+    std::vector<std::string> texts;
+    const int rows = dataGridView1->rowCount();
+    texts.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        texts.push_back(dataGridView1->cellValue(row, kPagesColumn).toStdString());
+    return texts;
+}
+
+std::int64_t Form1::SumPages() const
+{
+    return sumPages(pageTexts());
+}
+
+double Form1::PagesAverage() const
+{
+    return static_cast<double>(pagesAverage(SumPages(), dataGridView1->rowCount()));
+}
+
+void Form1::MetricsUpdate()
+{
+    const int files = dataGridView1->rowCount();
+    if (files < 1) {
+        const QString zero = QStringLiteral("0");
+        setFigureTexts(zero, zero, zero, zero, zero);
+    } else {
+        const std::optional<PageRange> range = pageRange(pageTexts());
+        setFigureTexts(QString::number(SumPages()), QString::number(static_cast<qint64>(PagesAverage())),
+                       QString::number(files), range ? QString::number(range->smallest) : QString(),
+                       range ? QString::number(range->largest) : QString());
+    }
+    toolStripStatusLabel9->setText(kReady);
+}
+
+void Form1::dataGridView1_SortCompare(SortCompareEventArgs& e)
+{
+    if (e.columnIndex != kPagesColumn)
+        return;
+    const std::int64_t first = pageNumber(e.cellValue1);
+    const std::int64_t second = pageNumber(e.cellValue2);
+    e.sortResult = first < second ? -1 : (first > second ? 1 : 0);
+    e.handled = true;
+}
+
+// --- Export --------------------------------------------------------------------------------
+
+void Form1::ExportToCSV()
+{
+    const int rows = dataGridView1->rowCount();
+    if (rows < 1)
+        return;
+    std::vector<std::string> headers;
+    for (int column = 0; column < dataGridView1->columnCount(); ++column)
+        headers.push_back(dataGridView1->column(column)->headerText().toStdString());
+    std::vector<CsvRow> cells;
+    cells.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        CsvRow& line = cells.emplace_back();
+        for (int column = 0; column < dataGridView1->columnCount(); ++column)
+            line.emplace_back(dataGridView1->cellValue(row, column).toStdString());
+    }
+    const QByteArray text = QByteArray::fromStdString(BuildCSVText(headers, cells));
+
+    QFileDialog dialog(this, QStringLiteral("Export CSV"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters({kCsvFilter, kAnyFileFilter});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kCsvFilter ? QStringLiteral("csv") : QString());
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+
+    // All or nothing: a failed write leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw Failure(QStringLiteral("Could not write the file '%1': %2").arg(path, file.errorString()).toStdString());
+}
+
+// --- Launches ------------------------------------------------------------------------------
+
+QString Form1::firstSelectedPath() const
+{
+    return dataGridView1->cellValue(dataGridView1->selectedRows().constFirst(), kPathColumn);
+}
+
+void Form1::GoToPath()
+{
+    if (dataGridView1->selectedCellCount() < 1)
+        return;
+    const QString path = firstSelectedPath();
+    if (!fileExists(path))
+        return;
+    showInFileManager(path);
+}
+
+void Form1::OpenSelectedFile()
+{
+    if (dataGridView1->selectedCellCount() < 1)
+        return;
+    openWithDefaultApplication(firstSelectedPath());
+}
+
+// --- Handlers ------------------------------------------------------------------------------
+
+void Form1::addFilesToolStripMenuItem_Click() { OpenFiles(); }
+void Form1::toolStripButton1_Click() { OpenFiles(); }
+void Form1::addFilesToolStripMenuItem1_Click() { OpenFiles(); }
+void Form1::removeFilesToolStripMenuItem_Click() { DeleteRow(); }
+void Form1::toolStripButton2_Click() { DeleteRow(); }
+void Form1::removeFilesToolStripMenuItem1_Click() { DeleteRow(); }
+void Form1::deleteKey_Pressed() { DeleteRow(); }
+void Form1::clearToolStripMenuItem_Click() { ClearAll(); }
+void Form1::toolStripButton4_Click() { ClearAll(); }
+void Form1::clearAllToolStripMenuItem_Click() { ClearAll(); }
+void Form1::selectAllToolStripMenuItem_Click() { dataGridView1->selectAllRows(); }
+void Form1::toolStripButton8_Click() { dataGridView1->selectAllRows(); }
+void Form1::selectAllToolStripMenuItem1_Click() { dataGridView1->selectAllRows(); }
+void Form1::goToFileLocationToolStripMenuItem_Click() { GoToPath(); }
+void Form1::toolStripButton5_Click() { GoToPath(); }
+void Form1::goToFileLocationToolStripMenuItem1_Click() { GoToPath(); }
+void Form1::openSelectedPDFToolStripMenuItem_Click() { OpenSelectedFile(); }
+void Form1::toolStripButton6_Click() { OpenSelectedFile(); }
+void Form1::openSelectedPDFToolStripMenuItem1_Click() { OpenSelectedFile(); }
+void Form1::dataGridView1_CellMouseDoubleClick() { OpenSelectedFile(); }
+void Form1::exportToolStripMenuItem_Click() { ExportToCSV(); }
+void Form1::toolStripButton3_Click() { ExportToCSV(); }
+void Form1::toolStripStatusLabel31_Click() { openAuthorWebPage(); }
+
+void Form1::aboutToolStripMenuItem_Click()
+{
+    AboutForm box;
+    box.showDialog();
+}
+
+void Form1::exitToolStripMenuItem_Click()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+} // namespace folvane

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+
+namespace folvane {
+
+class DataGridView;
+struct SortCompareEventArgs;
+
+// The main window: the file list, its commands on the menu bar, toolbar and context menu, and
+// the status strip with the list's figures.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The commands' operations; the handlers of every surface call these.
+    void OpenFiles();
+    void DeleteRow();
+    void ClearAll();
+    void GoToPath();
+    void OpenSelectedFile();
+    void ExportToCSV();
+    void MetricsUpdate();
+    std::int64_t SumPages() const;
+    double PagesAverage() const;
+
+    // What OpenFiles does with the dialog's choice: count each file, append its row, show progress.
+    void addFiles(const QStringList& paths);
+
+    static std::int64_t getNumberOfPdfPages(const QString& path);
+
+    // The status text while a run has done `done` of `total` files, e.g. "Analysing files...29%".
+    static QString progressText(double done, double total);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InitializeComponent();
+    void createMenuBar();
+    void createToolBar();
+    void createFileList();
+    void createContextMenu();
+    void createStatusStrip();
+    void createOpenFileDialog();
+
+    QMenu* createMenu(const char* name, const QString& text);
+    QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());
+    QAction* createSeparator(QWidget* surface, const char* name);
+    QLabel* createStatusLabel(const char* name, const QString& text);
+
+    void setFigureTexts(const QString& total, const QString& average, const QString& files,
+                        const QString& smallest, const QString& largest);
+    std::vector<std::string> pageTexts() const;
+    QString firstSelectedPath() const;
+    QMenu* createPopupMenu() override { return nullptr; }
+
+    // Event handlers, one per item and event.
+    void Form1_Load();
+    void addFilesToolStripMenuItem_Click();
+    void toolStripButton1_Click();
+    void addFilesToolStripMenuItem1_Click();
+    void removeFilesToolStripMenuItem_Click();
+    void toolStripButton2_Click();
+    void removeFilesToolStripMenuItem1_Click();
+    void clearToolStripMenuItem_Click();
+    void toolStripButton4_Click();
+    void clearAllToolStripMenuItem_Click();
+    void selectAllToolStripMenuItem_Click();
+    void toolStripButton8_Click();
+    void selectAllToolStripMenuItem1_Click();
+    void goToFileLocationToolStripMenuItem_Click();
+    void toolStripButton5_Click();
+    void goToFileLocationToolStripMenuItem1_Click();
+    void openSelectedPDFToolStripMenuItem_Click();
+    void toolStripButton6_Click();
+    void openSelectedPDFToolStripMenuItem1_Click();
+    void exportToolStripMenuItem_Click();
+    void toolStripButton3_Click();
+    void aboutToolStripMenuItem_Click();
+    void exitToolStripMenuItem_Click();
+    void dataGridView1_CellMouseDoubleClick();
+    void toolStripStatusLabel31_Click();
+    void deleteKey_Pressed();
+    void dataGridView1_SortCompare(SortCompareEventArgs& e);
+
+    QMenuBar* menuStrip1 = nullptr;
+    QToolBar* toolStrip1 = nullptr;
+    QStatusBar* statusStrip1 = nullptr;
+    QGroupBox* groupBox1 = nullptr;
+    DataGridView* dataGridView1 = nullptr;
+    QMenu* contextMenuStrip1 = nullptr;
+    QFileDialog* openFileDialog1 = nullptr;
+
+    QLabel* toolStripStatusLabel9 = nullptr;  // status text
+    QLabel* toolStripStatusLabel11 = nullptr; // number of files
+    QLabel* toolStripStatusLabel2 = nullptr;  // total pages
+    QLabel* toolStripStatusLabel25 = nullptr; // smallest count
+    QLabel* toolStripStatusLabel26 = nullptr; // largest count
+    QLabel* toolStripStatusLabel4 = nullptr;  // average pages
+
+    QString lastConfirmedFilter_;
+    bool loadRaised_ = false;
+    bool closing_ = false;
+};
+
+} // namespace folvane
