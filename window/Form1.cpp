@@ -43,7 +43,8 @@ const QString kUpdating = QStringLiteral("Updating...");
 const QString kReady = QStringLiteral("Ready");
 const QString kPdfFilter = QStringLiteral("PDF Files (*.PDF)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
-const QString kCsvFilter = QStringLiteral("CSV File (*.csv)");
+const QString kCsvFileType = QStringLiteral("CSV File");
+const QString kCsvFilter = kCsvFileType + QStringLiteral(" (*.csv)");
 const QString kAnyFileFilter = QStringLiteral("*.* (*)");
 
 constexpr int kFileNameColumn = 0;
@@ -77,6 +78,46 @@ std::int64_t pageNumber(const QString& text)
         value = value * 10 + (c.unicode() - '0');
     }
     return text.isEmpty() ? 0 : value;
+}
+
+// The save dialog of the export: ".csv" is added to a bare name only under "CSV File".
+class ExportDialog : public QFileDialog {
+public:
+    explicit ExportDialog(QWidget* parent)
+        : QFileDialog(parent, QStringLiteral("Export CSV"))
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setOption(QFileDialog::HideNameFilterDetails);
+        setNameFilters({kCsvFilter, kAnyFileFilter});
+    }
+
+    void accept() override
+    {
+        // With the pattern hidden the dialog names the chosen type by its bare label.
+        const bool csv = selectedNameFilter().startsWith(kCsvFileType);
+        setDefaultSuffix(csv ? QStringLiteral("csv") : QString());
+        QFileDialog::accept();
+    }
+};
+
+// All or nothing: a failed write leaves the old file as it was. Written unbuffered and checked
+// piece by piece, because a buffered QSaveFile commits a short write (a full disk) as success.
+void writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    const auto fail = [&] {
+        throw Failure(QStringLiteral("Could not write the file '%1': %2").arg(path, file.errorString()).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            fail();
+        done += written;
+    }
+    if (!file.commit())
+        fail();
 }
 
 } // namespace
@@ -529,22 +570,10 @@ void Form1::ExportToCSV()
     }
     const QByteArray text = QByteArray::fromStdString(BuildCSVText(headers, cells));
 
-    QFileDialog dialog(this, QStringLiteral("Export CSV"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters({kCsvFilter, kAnyFileFilter});
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == kCsvFilter ? QStringLiteral("csv") : QString());
-    });
+    ExportDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
-
-    // All or nothing: a failed write leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw Failure(QStringLiteral("Could not write the file '%1': %2").arg(path, file.errorString()).toStdString());
+    writeWholeFile(dialog.selectedFiles().constFirst(), text);
 }
 
 // --- Launches ------------------------------------------------------------------------------

@@ -67,7 +67,35 @@ main_window=$(wait_for_window Folvane)
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
 sleep 0.5
 
-echo "window up; File > Exit"
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; }
+
+# The toolbar shows its pictures: its strip is not one flat colour.
+import -window "$main_window" "$work/shot.png"
+spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
+awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"
+
+echo "File > Add files, typing two names into the real dialog"
+keys alt+f a
+dialog=$(wait_for_window "Add Files")
+focus "$dialog"
+type_text '"first.pdf" "second.pdf"'
+keys Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Add Files$' >/dev/null 2>&1 || break; sleep 0.1; done
+focus "$main_window"
+
+echo "Tools > Export into the real save dialog"
+keys alt+t e
+dialog=$(wait_for_window "Export CSV")
+focus "$dialog"
+type_text "$work/list.csv"
+keys Return
+for _ in $(seq 50); do [ -s "$work/list.csv" ] && break; sleep 0.1; done
+printf '"FileName","Pages","Path"\r\n"first.pdf","3","%s/first.pdf"\r\n"second.pdf","5","%s/second.pdf"\r\n' \
+  "$work" "$work" >"$work/expected.csv"
+cmp -s "$work/expected.csv" "$work/list.csv" || { od -c "$work/list.csv" | head; fail "the exported list differs"; }
+
+echo "File > Exit"
+focus "$main_window"
 keys alt+f e
 wait_for_exit && code=0 || code=$?
 [ "$code" -eq 0 ] || { cat "$work/app.log"; fail "exit code $code"; }

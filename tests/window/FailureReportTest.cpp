@@ -91,14 +91,18 @@ TEST(FailureGuardTest, AFailureWhileAReportIsOpenIsDropped)
 
 TEST(FailureGuardTest, QuitClosesEveryWindowAndEndsTheLoopWithZero)
 {
-    // The quit choice stays for the rest of this process, which ctest runs for this test alone.
-    ReportRecorder recorder(ReportAnswer::Quit);
-    QMainWindow window;
-    window.show();
-    QTimer::singleShot(0, [] { FailureGuard::run([] { throw Failure("fatal"); }); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(FailureGuard::quitRequested());
+    // In a child process: the quit choice stays for the rest of the process that made it.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            ReportRecorder recorder(ReportAnswer::Quit);
+            QMainWindow window;
+            window.show();
+            QTimer::singleShot(0, [] { FailureGuard::run([] { throw Failure("fatal"); }); });
+            const int code = QApplication::exec();
+            std::exit(code == 0 && !window.isVisible() && FailureGuard::quitRequested() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class FailureReportDialogTest : public ::testing::Test {

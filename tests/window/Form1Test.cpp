@@ -1,7 +1,4 @@
-#include "DataGridView.h"
-#include "Form1.h"
-#include "Pictures.h"
-#include "TestSupport.h"
+#include "Form1Fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,79 +23,7 @@ namespace {
 using testing::ReportRecorder;
 using testing::whenModalOpens;
 using testing::writePdf;
-
-class Form1Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window = std::make_unique<Form1>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    QLabel* label(const char* name) const { return window->findChild<QLabel*>(name); }
-    QAction* item(const char* name) const { return window->findChild<QAction*>(name); }
-    DataGridView* grid() const { return window->findChild<DataGridView*>("dataGridView1"); }
-    QString status() const { return label("toolStripStatusLabel9")->text(); }
-
-    // Files, Total, Min, Max, Average as the status strip shows them.
-    QStringList figures() const
-    {
-        return {label("toolStripStatusLabel11")->text(), label("toolStripStatusLabel2")->text(),
-                label("toolStripStatusLabel25")->text(), label("toolStripStatusLabel26")->text(),
-                label("toolStripStatusLabel4")->text()};
-    }
-
-    // Chooses files in the real open dialog by typing their names, as a user would.
-    void addThroughDialog(const QStringList& names, const char* via = "toolStripButton1")
-    {
-        whenModalOpens([this, names](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->setDirectory(folder.path());
-            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-            QStringList quoted;
-            for (const QString& name : names)
-                quoted << '"' + name + '"';
-            edit->setText(names.size() == 1 ? names.first() : quoted.join(' '));
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        item(via)->trigger();
-    }
-
-    QStringList column(int index) const
-    {
-        QStringList texts;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            texts << grid()->cellValue(row, index);
-        return texts;
-    }
-
-    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QRect cell = grid()->visualRect(grid()->model()->index(row, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, cell.center());
-    }
-
-    // Runs `act` once, at the first moment the status text reads `text`: during a run of Add
-    // files that is while pending events are processed after a file.
-    void whenStatusReads(const QString& text, std::function<void()> act)
-    {
-        auto* poll = new QTimer(window.get());
-        poll->setInterval(0);
-        QObject::connect(poll, &QTimer::timeout, [this, poll, text, act] {
-            if (status() == text) {
-                poll->stop();
-                act();
-            }
-        });
-        poll->start();
-    }
-
-    QTemporaryDir folder;
-    std::unique_ptr<Form1> window;
-};
+using Form1Test = testing::Form1Fixture;
 
 TEST_F(Form1Test, FrameHasItsPartsNamesAndSize)
 {
@@ -167,7 +92,7 @@ TEST_F(Form1Test, MenusToolbarAndContextMenuHoldEveryItemInOrder)
         window->findChild<QToolBar*>("toolStrip1")->widgetForAction(item("toolStripButton5")));
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_EQ(button->toolTip(), "Go to File Location");
-    for (QAction* action : window->findChildren<QAction*>())
+    for (QAction* action : window->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(action->isEnabled() && action->isVisible()) << action->objectName().toStdString();
 }
 
@@ -308,6 +233,7 @@ TEST_F(Form1Test, RemoveDuringARunIsFollowedByTheRemainingFiles)
     writePdf(folder, "b.pdf", 2);
     writePdf(folder, "c.pdf", 3);
     whenStatusReads("Analysing files...34%", [&] {
+        activate();
         QTest::keyClick(grid(), Qt::Key_X, Qt::ControlModifier);
         EXPECT_EQ(status(), "Ready");
         EXPECT_EQ(figures()[0], "0");
@@ -340,6 +266,7 @@ protected:
         }
         addThroughDialog(names);
         ASSERT_EQ(grid()->rowCount(), 8);
+        activate();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,14 @@
 
 #include <functional>
 #include <vector>
+
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace folvane::testing {
 
@@ -29,10 +38,26 @@ inline QString writePdf(const QTemporaryDir& folder, const QString& name, int pa
     return path;
 }
 
+// The polls still waiting for a modal window; a test that expected one which never came must
+// not leave its poll to act on the next test's dialog.
+inline QList<QPointer<QTimer>>& pendingModalPolls()
+{
+    static QList<QPointer<QTimer>> polls;
+    return polls;
+}
+
+inline void stopPendingModalPolls()
+{
+    for (const QPointer<QTimer>& poll : pendingModalPolls())
+        delete poll.data();
+    pendingModalPolls().clear();
+}
+
 // Acts on the next modal window (a dialog opened with exec) as soon as it is up.
 inline void whenModalOpens(std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer;
+    pendingModalPolls().append(poll);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
