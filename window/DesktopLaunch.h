@@ -13,6 +13,10 @@ void showInFileManager(const QString& path);
 void openWithDefaultApplication(const QString& path);
 void openAuthorWebPage();
 
+// True only for an existing path that is not a folder; false for an empty path, a folder, a path
+// ending in a separator, and a path that cannot be examined. Never fails.
+bool fileExists(const QString& path);
+
 // "An error occurred trying to start process '{0}' with working directory '{1}'. {2}"
 QString launchFailureMessage(const QString& target, const QString& reason);
 
