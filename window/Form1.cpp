@@ -304,6 +304,8 @@ QLabel* Form1::createStatusLabel(const char* name, const QString& text)
 {
     auto* label = new QLabel(text, statusStrip1);
     label->setObjectName(QLatin1String(name));
+    // A narrow window clips the strip's items instead of being held wider than asked for.
+    label->setMinimumWidth(1);
     return label;
 }
 

@@ -47,6 +47,7 @@ wait_for_exit() { # -> exit code
   fail "the program did not end"
 }
 
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
 
@@ -57,6 +58,19 @@ make_pdf() { # path pages
 }
 
 start_x_server
+
+echo "without its data folder: the failure report, then Quit"
+mkdir "$work/bare"
+cp "$program" "$work/bare/folvane"
+QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$work/bare/folvane" >"$work/bare.log" 2>&1 &
+app_pid=$!
+report=$(wait_for_window "Application Error")
+focus "$report"
+keys alt+q
+wait_for_exit && code=0 || code=$?
+[ "$code" -eq 0 ] || { cat "$work/bare.log"; fail "Quit from the report ended with code $code"; }
+xdotool search --onlyvisible --name '^Folvane$' >/dev/null 2>&1 && fail "the window was shown after Quit"
+
 make_pdf "$work/first.pdf" 3
 make_pdf "$work/second.pdf" 5
 
@@ -64,10 +78,10 @@ cd "$work"
 QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$program" --ignored-argument >"$work/app.log" 2>&1 &
 app_pid=$!
 main_window=$(wait_for_window Folvane)
+size=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: //p')
+[ "$size" = "1050x447" ] || fail "the window opened at $size"
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
 sleep 0.5
-
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; }
 
 # The toolbar shows its pictures: its strip is not one flat colour.
 import -window "$main_window" "$work/shot.png"
@@ -82,6 +96,16 @@ type_text '"first.pdf" "second.pdf"'
 keys Return
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Add Files$' >/dev/null 2>&1 || break; sleep 0.1; done
 focus "$main_window"
+
+# The status strip, read off the screen: the figures of the two files.
+sleep 0.5
+import -window "$main_window" "$work/shot.png"
+convert "$work/shot.png" -gravity south -crop 0x24+0+0 +repage -resize 300% -colorspace Gray "$work/status.png"
+status=$(tesseract "$work/status.png" - --psm 7 2>/dev/null | tr -d ' \n' | tr 'A-Z' 'a-z')
+case "$status" in
+  *numberoffiles:2*totalpages:8*) ;;
+  *) fail "the status strip reads '$status'" ;;
+esac
 
 echo "Tools > Export into the real save dialog"
 keys alt+t e
