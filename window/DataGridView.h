@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -28,7 +30,8 @@ private:
 };
 
 // Arguments of the per-comparison sort event. The handler sets sortResult (-1, 0, 1) and
-// handled; an unhandled comparison falls back to the user's locale collation.
+// handled; an unhandled comparison falls back to the user's locale collation. The two texts
+// live only while the sort runs: a handler reads them and keeps no copy.
 struct SortCompareEventArgs {
     int columnIndex;
     const QString& cellValue1;
@@ -71,9 +74,45 @@ public:
     Qt::SortOrder sortDirection() const;
     void sortByHeaderClick(int column); // what a click on that column's header does
 
+    // Qt's own select-all (its key binding) follows the same rule as selectAllRows.
+    void selectAll() override;
+    // Typing on a read-only grid does nothing, not even a jump to a matching row.
+    void keyboardSearch(const QString& search) override;
+
 Q_SIGNALS:
     // A double-click on a data cell (row >= 0) or on a column header or its divider (row == -1).
     void cellMouseDoubleClick(int row, int column);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void selectByLeftPress(const QModelIndex& index, Qt::KeyboardModifiers modifiers);
+    void selectOnly(const QModelIndex& index);
+    void toggleRow(const QModelIndex& index);
+    void selectRangeFromAnchor(const QModelIndex& index, bool keepOtherRows);
+    void deselectAllRowsBut(int row);
+    void placeCurrentAfterRemoval(int row, int column);
+    QModelIndex firstShownCell(int row) const;
+    void sortRows();
+    void trackHeaderDoubleClick(const QEvent* event);
+
+    FileRowModel* model_;
+    SelectionOrder* selectionOrder_;
+    QList<DataGridViewColumn*> columns_;
+    SortCompareHandler sortCompareHandler_;
+    int sortedColumn_ = -1;
+    Qt::SortOrder sortDirection_ = Qt::AscendingOrder;
+    QPersistentModelIndex anchor_;                 // where a Shift+click range starts
+    QItemSelectionModel::SelectionFlag ctrlDragFlag_ = QItemSelectionModel::Select;
+    QPersistentModelIndex pendingCellDoubleClick_; // cell under the second press of a double-click
+    int pendingHeaderDoubleClick_ = -1;            // header section under that press
 };
 
 } // namespace folvane
