@@ -9,6 +9,7 @@
 #include "ListFigures.h"
 #include "PageCounter.h"
 #include "Pictures.h"
+#include "RepaintThrottle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,6 +459,7 @@ void Form1::OpenFiles()
 void Form1::addFiles(const QStringList& paths)
 {
     setFigureTexts(kUpdating, kUpdating, kUpdating, kUpdating, kUpdating);
+    const RepaintThrottle throttle(this);
     const double total = static_cast<double>(paths.size());
     double done = 0;
     for (const QString& path : paths) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QWidget;
+
+namespace folvane {
+
+// While it lives, a window repaints at most once a frame: the repaint requests that come
+// sooner are held and sent when the frame is due. Events are otherwise processed as usual.
+// Adding many small files processes pending events after each one, and a repaint of the grid
+// costs far more than counting such a file.
+class RepaintThrottle : public QObject {
+public:
+    explicit RepaintThrottle(QWidget* window);
+    ~RepaintThrottle() override;
+    RepaintThrottle(const RepaintThrottle&) = delete;
+    RepaintThrottle& operator=(const RepaintThrottle&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sendHeldRepaint();
+
+    static constexpr qint64 kFrameMilliseconds = 16;
+    QWidget* window_;
+    QElapsedTimer sinceRepaint_;
+    bool repaintHeld_ = false;
+};
+
+} // namespace folvane
