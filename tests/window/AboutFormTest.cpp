@@ -24,13 +24,8 @@
 namespace folvane {
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
+using testing::UrlRecorder;
+using testing::failureMessageOf;
 
 class ShowCounter : public QObject {
 public:
@@ -318,4 +313,3 @@ TEST_F(AboutFormTest, ASmallPictureSitsInTheTopLeftCorner)
 } // namespace
 } // namespace folvane
 
-#include "AboutFormTest.moc"

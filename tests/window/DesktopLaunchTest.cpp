@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,26 +29,10 @@
 namespace folvane {
 namespace {
 
+using testing::UrlRecorder;
+using testing::failureMessageOf;
+
 // Stands in for the desktop's opener of one URL scheme.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
-std::string failureMessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    ADD_FAILURE() << "expected a failure";
-    return {};
-}
-
 QString touchFile(const QString& path)
 {
     QFile file(path);

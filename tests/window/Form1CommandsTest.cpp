@@ -23,8 +23,8 @@ using testing::ReportRecorder;
 using testing::whenModalOpens;
 using testing::writePdf;
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
+// Catches every launch of a file or a web page instead of the desktop.
+class UrlCatcher : public testing::UrlRecorder {
 public:
     UrlCatcher()
     {
@@ -36,9 +36,6 @@ public:
         QDesktopServices::unsetUrlHandler("file");
         QDesktopServices::unsetUrlHandler("https");
     }
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls << url; }
 };
 
 QByteArray contentOf(const QString& path)
@@ -312,4 +309,3 @@ TEST_F(Form1LoadTest, MagentaIsTransparentOnTheToolbarOnly)
 } // namespace
 } // namespace folvane
 
-#include "Form1CommandsTest.moc"

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,16 +17,7 @@
 namespace folvane {
 namespace {
 
-std::string failureMessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    ADD_FAILURE() << "expected a failure";
-    return {};
-}
+using testing::failureMessageOf;
 
 class PicturesTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "FailureGuard.h"
 
 #include <QApplication>
@@ -9,9 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <ostream>
@@ -67,6 +72,27 @@ inline void whenModalOpens(std::function<void(QWidget*)> act)
         }
     });
     poll->start();
+}
+
+// Stands in for the desktop's opener of the URL schemes it is registered for.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// The message of the folvane::Failure that the action throws.
+inline std::string failureMessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    ADD_FAILURE() << "expected a failure";
+    return {};
 }
 
 // Records every failure report and answers it.
