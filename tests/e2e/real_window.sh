@@ -83,7 +83,8 @@ size=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: //p')
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
 sleep 0.5
 
-# The toolbar shows its pictures: its strip is not one flat colour.
+# The window carries its icon, and the toolbar shows its pictures: its strip is not one flat colour.
+xprop -id "$main_window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
 import -window "$main_window" "$work/shot.png"
 spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"

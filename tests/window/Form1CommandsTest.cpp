@@ -228,6 +228,21 @@ TEST_F(Form1CommandsTest, TheAuthorCreditOpensTheWebPage)
     EXPECT_EQ(launches.urls, QList<QUrl>({QUrl(kAuthorWebPage), QUrl(kAuthorWebPage)}));
 }
 
+TEST_F(Form1CommandsTest, AboutShowsAModalBoxEachTime)
+{
+    QStringList titles;
+    const auto closeWithEnter = [&](QWidget* modal) {
+        titles << modal->windowTitle();
+        EXPECT_EQ(modal->findChild<QLabel*>("label1")->text(), "Folvane v2.2");
+        QTest::keyClick(modal, Qt::Key_Return);
+    };
+    whenModalOpens(closeWithEnter);
+    item("aboutToolStripMenuItem")->trigger();
+    whenModalOpens(closeWithEnter);
+    item("aboutToolStripMenuItem")->trigger();
+    EXPECT_EQ(titles, QStringList({"About", "About"}));
+}
+
 // --- Loading the icon and pictures -------------------------------------------------------
 
 class Form1LoadTest : public ::testing::Test {
