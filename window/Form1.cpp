@@ -371,13 +371,16 @@ void Form1::createOpenFileDialog()
     openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
     openFileDialog1->selectFile(QStringLiteral("openFileDialog1"));
     lastConfirmedFilter_ = kPdfFilter;
-    // "*.*" means every file here, also one without an extension.
-    connect(openFileDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-        if (filter != kAllFilesFilter)
-            return;
-        for (QFileSystemModel* model : openFileDialog1->findChildren<QFileSystemModel*>())
-            model->setNameFilters({QStringLiteral("*")});
-    });
+    connect(openFileDialog1, &QFileDialog::filterSelected, this, &Form1::listEveryFileUnderAllFiles);
+}
+
+void Form1::listEveryFileUnderAllFiles(const QString& filter)
+{
+    // "*.*" has always meant every file, also one without an extension.
+    if (filter != kAllFilesFilter)
+        return;
+    for (QFileSystemModel* model : openFileDialog1->findChildren<QFileSystemModel*>())
+        model->setNameFilters({QStringLiteral("*")});
 }
 
 // --- Showing and closing -------------------------------------------------------------------
@@ -436,6 +439,7 @@ void Form1::OpenFiles()
 {
     openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
     openFileDialog1->selectNameFilter(lastConfirmedFilter_);
+    listEveryFileUnderAllFiles(lastConfirmedFilter_);
     openFileDialog1->setFileMode(QFileDialog::ExistingFiles);
     openFileDialog1->setWindowTitle(QStringLiteral("Add Files"));
     const QStringList shownNames = openFileDialog1->selectedFiles();

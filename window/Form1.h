@@ -63,6 +63,7 @@ private:
     void createContextMenu();
     void createStatusStrip();
     void createOpenFileDialog();
+    void listEveryFileUnderAllFiles(const QString& filter);
 
     QMenu* createMenu(const char* name, const QString& text);
     QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());

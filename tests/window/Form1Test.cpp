@@ -1,5 +1,8 @@
 #include "Form1Fixture.h"
 
+#include <QComboBox>
+#include <QListView>
+
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -165,6 +168,48 @@ TEST_F(Form1Test, TheDialogRemembersTheFirstChosenFileAndCancelAddsNothing)
     });
     item("addFilesToolStripMenuItem1")->trigger();
     EXPECT_EQ(QFileInfo(shownAfter).fileName(), "a.pdf");
+}
+
+TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed)
+{
+    writePdf(folder, "a.pdf", 1);
+    writePdf(folder, "README", 2);
+    // The dialog lists a folder in the background: wait for as many names as are expected.
+    const auto listed = [](QFileDialog* dialog, int expected) {
+        auto* view = dialog->findChild<QListView*>("listView");
+        QStringList names;
+        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= expected; }, 3000);
+        QTest::qWait(50);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        return names;
+    };
+    QStringList underPdf, underAll, next;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->setDirectory(folder.path());
+        underPdf = listed(dialog, 1);
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        underAll = listed(dialog, 2);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        edit->setText("README");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    item("toolStripButton1")->trigger();
+    EXPECT_EQ(underPdf, QStringList({"a.pdf"}));
+    EXPECT_EQ(underAll, QStringList({"a.pdf", "README"}));
+    EXPECT_EQ(column(1), QStringList({"2"}));
+
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        EXPECT_EQ(dialog->selectedNameFilter(), "All files (*.*)");
+        next = listed(dialog, 2);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    item("toolStripButton1")->trigger();
+    EXPECT_EQ(next, QStringList({"a.pdf", "README"}));
 }
 
 TEST_F(Form1Test, ProgressIsRoundedUpAfterDividingFirst)
