@@ -5,6 +5,8 @@
 #include "SelectionOrder.h"
 
 #include <QCollator>
+#include <QFontMetrics>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -158,6 +160,7 @@ DataGridViewColumn* DataGridView::addColumn(const QString& name, const QString& 
         break;
     case DataGridViewColumn::SizeMode::AllCells:
         header->setSectionResizeMode(index, QHeaderView::ResizeToContents);
+        fitAllCellsColumn_ = index;
         break;
     case DataGridViewColumn::SizeMode::Fill:
         header->setSectionResizeMode(index, QHeaderView::Stretch);
@@ -184,11 +187,56 @@ int DataGridView::rowCount() const
 void DataGridView::addRow(const QStringList& cells)
 {
     model_->appendRow(cells);
+    const QPersistentModelIndex widestBefore = widestCell_;
+    noteWidestCell(rowCount() - 1);
+    if (widestCell_ != widestBefore)
+        refitAllCellsColumn();
     if (!currentIndex().isValid()) {
         const QModelIndex first = firstShownCell(0);
         selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         anchor_ = first;
     }
+}
+
+void DataGridView::noteWidestCell(int row) const
+{
+    if (fitAllCellsColumn_ < 0 || !widestCellKnown_)
+        return;
+    const QModelIndex cell = model_->index(row, fitAllCellsColumn_);
+    const QFontMetrics metrics = fontMetrics();
+    if (!widestCell_.isValid()
+        || metrics.horizontalAdvance(model_->cell(row, fitAllCellsColumn_))
+               > metrics.horizontalAdvance(widestCell_.data().toString()))
+        widestCell_ = cell;
+}
+
+void DataGridView::refitAllCellsColumn()
+{
+    // Setting the mode again is Qt's one public way to have a content-sized section measured
+    // anew, which it does not do by itself when rows come or go.
+    if (fitAllCellsColumn_ >= 0)
+        horizontalHeader()->setSectionResizeMode(fitAllCellsColumn_, QHeaderView::ResizeToContents);
+}
+
+// Qt sizes a column to its contents from the rows around the visible ones only; this column
+// fits every cell, and knowing its widest cell keeps that cheap as rows arrive one by one.
+int DataGridView::sizeHintForColumn(int column) const
+{
+    if (column != fitAllCellsColumn_)
+        return QTableView::sizeHintForColumn(column);
+    if (!widestCellKnown_) {
+        widestCell_ = QPersistentModelIndex();
+        widestCellKnown_ = true;
+        for (int row = 0; row < rowCount(); ++row)
+            noteWidestCell(row);
+    }
+    int hint = 0;
+    if (widestCell_.isValid()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        hint = itemDelegateForIndex(widestCell_)->sizeHint(option, widestCell_).width();
+    }
+    return showGrid() ? hint + 1 : hint;
 }
 
 QString DataGridView::cellValue(int row, int column) const
@@ -215,6 +263,10 @@ void DataGridView::removeRowAt(int row)
     if (currentMoves)
         selectionModel()->clearCurrentIndex();
     model_->removeRowAt(row);
+    if (!widestCell_.isValid()) {
+        widestCellKnown_ = false;
+        refitAllCellsColumn();
+    }
     if (newCurrentRow >= 0)
         placeCurrentAfterRemoval(newCurrentRow, currentColumn);
 }
@@ -229,6 +281,8 @@ void DataGridView::placeCurrentAfterRemoval(int row, int column)
 
 void DataGridView::clearRows()
 {
+    widestCell_ = QPersistentModelIndex();
+    refitAllCellsColumn();
     pendingCellDoubleClick_ = QPersistentModelIndex();
     model_->clearRows();
 }

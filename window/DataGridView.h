@@ -91,6 +91,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    int sizeHintForColumn(int column) const override;
 
 private:
     void selectByLeftPress(const QModelIndex& index, Qt::KeyboardModifiers modifiers);
@@ -112,6 +113,12 @@ private:
     QPersistentModelIndex anchor_;                 // where a Shift+click range starts
     QItemSelectionModel::SelectionFlag ctrlDragFlag_ = QItemSelectionModel::Select;
     QPersistentModelIndex pendingCellDoubleClick_; // cell under the second press of a double-click
+    // The column that fits all its cells, and its widest cell while known.
+    void noteWidestCell(int row) const;
+    void refitAllCellsColumn();
+    int fitAllCellsColumn_ = -1;
+    mutable QPersistentModelIndex widestCell_;
+    mutable bool widestCellKnown_ = true;
     int pendingHeaderDoubleClick_ = -1;            // header section under that press
 };
 
