@@ -54,7 +54,9 @@ bool askFileManagerToShow(const QString& absolutePath)
                                                        kFileManagerService, QStringLiteral("ShowItems"));
     const QString uri = QString::fromUtf8(QUrl::fromLocalFile(absolutePath).toEncoded());
     call << QStringList{uri} << QString();
-    return bus.call(call).type() == QDBusMessage::ReplyMessage;
+    // A file manager that does not answer soon must not hold the window; the folder opens instead.
+    constexpr int kAnswerMilliseconds = 5000;
+    return bus.call(call, QDBus::Block, kAnswerMilliseconds).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
