@@ -180,6 +180,25 @@ TEST_F(Form1CommandsTest, OpenSelectedFileUsesTheMostRecentlySelectedRow)
     EXPECT_EQ(opened([&] { clickRow(2, Qt::ControlModifier); }), QString()); // nothing selected
 }
 
+TEST_F(Form1CommandsTest, CtrlGShowsTheFileInItsFolderOnlyWhileItExists)
+{
+    // No file manager is reachable here, so the folder itself is opened.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/folvane-test-bus");
+    QDir(folder.path()).mkdir("inner");
+    writePdf(folder, "inner/deep.pdf", 1);
+    addFiles({{"top.pdf", 1}});
+    addThroughDialog({"inner/deep.pdf"});
+    activate();
+    clickRow(1);
+    QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(launches.urls.size(), 1);
+    EXPECT_EQ(QDir(launches.urls[0].toLocalFile()), QDir(folder.filePath("inner")));
+
+    QFile::remove(folder.filePath("inner/deep.pdf"));
+    QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(launches.urls.size(), 1);
+}
+
 TEST_F(Form1CommandsTest, DoubleClickOpensOnCellsAndHeadersOnly)
 {
     addFiles({{"a.pdf", 1}, {"b.pdf", 2}});
