@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "FileRowModel.h"
+#include "RepaintThrottle.h"
 #include "SelectionOrder.h"
 
 #include <QCollator>
@@ -113,6 +114,10 @@ DataGridView::DataGridView(QWidget* parent)
 {
     setModel(model_);
     selectionOrder_ = new SelectionOrder(model_, selectionModel(), this);
+    rowDisplayTimer_ = new QTimer(this);
+    rowDisplayTimer_->setSingleShot(true);
+    rowDisplayTimer_->setInterval(RepaintThrottle::kFrameMilliseconds);
+    connect(rowDisplayTimer_, &QTimer::timeout, this, &DataGridView::showStoredRows);
 
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -181,16 +186,17 @@ DataGridViewColumn* DataGridView::column(int index) const
 
 int DataGridView::rowCount() const
 {
-    return model_->rowCount();
+    return model_->storedRowCount();
 }
 
 void DataGridView::addRow(const QStringList& cells)
 {
     model_->appendRow(cells);
-    const QPersistentModelIndex widestBefore = widestCell_;
-    noteWidestCell(rowCount() - 1);
-    if (widestCell_ != widestBefore)
-        refitAllCellsColumn();
+    // The first row of an empty grid is shown at once: it becomes current and selected.
+    if (rowDisplayDeferrals_ == 0 || !currentIndex().isValid())
+        showStoredRows();
+    else if (!rowDisplayTimer_->isActive())
+        rowDisplayTimer_->start();
     if (!currentIndex().isValid()) {
         const QModelIndex first = firstShownCell(0);
         selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -198,16 +204,42 @@ void DataGridView::addRow(const QStringList& cells)
     }
 }
 
-void DataGridView::noteWidestCell(int row) const
+void DataGridView::showStoredRows()
+{
+    rowDisplayTimer_->stop();
+    const int firstNew = model_->rowCount();
+    if (!model_->showStoredRows())
+        return;
+    const QPersistentModelIndex widestBefore = widestCell_;
+    noteWidestCells(firstNew, model_->rowCount());
+    if (widestCell_ != widestBefore)
+        refitAllCellsColumn();
+}
+
+DataGridView::DeferredRowDisplay::DeferredRowDisplay(DataGridView& grid)
+    : grid_(grid)
+{
+    ++grid_.rowDisplayDeferrals_;
+}
+
+DataGridView::DeferredRowDisplay::~DeferredRowDisplay()
+{
+    if (--grid_.rowDisplayDeferrals_ == 0)
+        grid_.showStoredRows();
+}
+
+void DataGridView::noteWidestCells(int firstRow, int endRow) const
 {
     if (fitAllCellsColumn_ < 0 || !widestCellKnown_)
         return;
-    const QModelIndex cell = model_->index(row, fitAllCellsColumn_);
     const QFontMetrics metrics = fontMetrics();
-    if (!widestCell_.isValid()
-        || metrics.horizontalAdvance(model_->cell(row, fitAllCellsColumn_))
-               > metrics.horizontalAdvance(widestCell_.data().toString()))
-        widestCell_ = cell;
+    for (int row = firstRow; row < endRow; ++row) {
+        const int advance = metrics.horizontalAdvance(model_->cell(row, fitAllCellsColumn_));
+        if (!widestCell_.isValid() || advance > widestAdvance_) {
+            widestCell_ = model_->index(row, fitAllCellsColumn_);
+            widestAdvance_ = advance;
+        }
+    }
 }
 
 void DataGridView::refitAllCellsColumn()
@@ -227,8 +259,7 @@ int DataGridView::sizeHintForColumn(int column) const
     if (!widestCellKnown_) {
         widestCell_ = QPersistentModelIndex();
         widestCellKnown_ = true;
-        for (int row = 0; row < rowCount(); ++row)
-            noteWidestCell(row);
+        noteWidestCells(0, model_->rowCount());
     }
     int hint = 0;
     if (widestCell_.isValid()) {
@@ -248,6 +279,7 @@ void DataGridView::removeRowAt(int row)
 {
     if (row < 0 || row >= rowCount())
         throw Failure("Index was out of range. Must be non-negative and less than the size of the collection.");
+    showStoredRows(); // the rule for the current row speaks of the rows as shown
 
     const QModelIndex current = currentIndex();
     const int currentRowBefore = current.isValid() ? current.row() : -1;
@@ -305,6 +337,7 @@ int DataGridView::currentRow() const
 
 void DataGridView::selectAllRows()
 {
+    showStoredRows();
     if (rowCount() == 0 || columnCount() == 0)
         return;
     const QItemSelection everyRow(model_->index(0, 0), model_->index(rowCount() - 1, columnCount() - 1));
@@ -350,6 +383,7 @@ void DataGridView::sortByHeaderClick(int column)
     sortDirection_ = reverse ? Qt::DescendingOrder : Qt::AscendingOrder;
     sortedColumn_ = column;
     horizontalHeader()->setSortIndicator(column, sortDirection_);
+    showStoredRows();
     if (rowCount() > 0)
         sortRows();
 }
@@ -468,8 +502,8 @@ void DataGridView::deselectAllRowsBut(int row)
     QItemSelection others;
     if (row > 0)
         others.select(model_->index(0, 0), model_->index(row - 1, lastColumn));
-    if (row < rowCount() - 1)
-        others.select(model_->index(row + 1, 0), model_->index(rowCount() - 1, lastColumn));
+    if (row < model_->rowCount() - 1)
+        others.select(model_->index(row + 1, 0), model_->index(model_->rowCount() - 1, lastColumn));
     selectionModel()->select(others, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 
@@ -57,6 +58,20 @@ public:
     // Rows, in display order.
     int rowCount() const;
     void addRow(const QStringList& cells);
+
+    // While one lives, appended rows are shown once a frame rather than one by one: every row
+    // is in the grid at once, but the view's bookkeeping for a new row, which costs more than
+    // counting a small file, runs once for all the rows of a frame. Nests.
+    class DeferredRowDisplay {
+    public:
+        explicit DeferredRowDisplay(DataGridView& grid);
+        ~DeferredRowDisplay();
+        DeferredRowDisplay(const DeferredRowDisplay&) = delete;
+        DeferredRowDisplay& operator=(const DeferredRowDisplay&) = delete;
+
+    private:
+        DataGridView& grid_;
+    };
     QString cellValue(int row, int column) const;
     void removeRowAt(int row);
     void clearRows();
@@ -114,10 +129,14 @@ private:
     QItemSelectionModel::SelectionFlag ctrlDragFlag_ = QItemSelectionModel::Select;
     QPersistentModelIndex pendingCellDoubleClick_; // cell under the second press of a double-click
     // The column that fits all its cells, and its widest cell while known.
-    void noteWidestCell(int row) const;
+    void noteWidestCells(int firstRow, int endRow) const;
+    void showStoredRows();
     void refitAllCellsColumn();
     int fitAllCellsColumn_ = -1;
+    int rowDisplayDeferrals_ = 0;
+    QTimer* rowDisplayTimer_;
     mutable QPersistentModelIndex widestCell_;
+    mutable int widestAdvance_ = 0;
     mutable bool widestCellKnown_ = true;
     int pendingHeaderDoubleClick_ = -1;            // header section under that press
 };

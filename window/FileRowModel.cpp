@@ -4,7 +4,7 @@ namespace folvane {
 
 int FileRowModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(selectionStamps_.size());
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int FileRowModel::columnCount(const QModelIndex& parent) const
@@ -45,7 +45,7 @@ void FileRowModel::appendColumn(const QString& headerText)
     beginInsertColumns({}, column, column);
     std::vector<QString> widened;
     widened.reserve(selectionStamps_.size() * static_cast<std::size_t>(column + 1));
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row = 0; row < storedRowCount(); ++row) {
         for (int existing = 0; existing < column; ++existing)
             widened.push_back(std::move(cells_[position(row, existing)]));
         widened.emplace_back();
@@ -58,21 +58,33 @@ void FileRowModel::appendColumn(const QString& headerText)
 void FileRowModel::appendRow(QStringList cells)
 {
     cells.resize(headerTexts_.size());
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
     for (QString& text : cells)
         cells_.push_back(std::move(text));
     selectionStamps_.push_back(0);
+}
+
+bool FileRowModel::showStoredRows()
+{
+    if (shownRows_ == storedRowCount())
+        return false;
+    beginInsertRows({}, shownRows_, storedRowCount() - 1);
+    shownRows_ = storedRowCount();
     endInsertRows();
+    return true;
 }
 
 void FileRowModel::removeRowAt(int row)
 {
-    beginRemoveRows({}, row, row);
+    const bool shown = row < shownRows_;
+    if (shown)
+        beginRemoveRows({}, row, row);
     const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(position(row, 0));
     cells_.erase(first, first + headerTexts_.size());
     selectionStamps_.erase(selectionStamps_.begin() + row);
-    endRemoveRows();
+    if (shown) {
+        --shownRows_;
+        endRemoveRows();
+    }
 }
 
 void FileRowModel::clearRows()
@@ -80,6 +92,7 @@ void FileRowModel::clearRows()
     beginResetModel();
     cells_.clear();
     selectionStamps_.clear();
+    shownRows_ = 0;
     endResetModel();
 }
 

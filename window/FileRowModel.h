@@ -9,7 +9,8 @@ namespace folvane {
 
 // The grid's rows: the program's only store of the list. Each row holds one text per column
 // and a selection stamp that travels with it through sorting and removal. The texts lie row
-// after row in one array.
+// after row in one array. Rows stored but not yet shown sit after the shown ones; the views
+// learn of them when they are shown.
 class FileRowModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
 
     void appendColumn(const QString& headerText);
     void appendRow(QStringList cells);
+    int storedRowCount() const { return static_cast<int>(selectionStamps_.size()); }
+    // Tells the views of the rows stored since the last call; false when there were none.
+    bool showStoredRows();
     void removeRowAt(int row);
     void clearRows();
     const QString& cell(int row, int column) const;
@@ -41,6 +45,7 @@ private:
     void applyInPlace(const std::vector<int>& oldRowAt);
 
     QStringList headerTexts_;
+    int shownRows_ = 0;
     std::vector<QString> cells_;
     std::vector<quint64> selectionStamps_;
 };

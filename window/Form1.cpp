@@ -464,6 +464,7 @@ void Form1::addFiles(const QStringList& paths)
 {
     setFigureTexts(kUpdating, kUpdating, kUpdating, kUpdating, kUpdating);
     const RepaintThrottle throttle(this);
+    const DataGridView::DeferredRowDisplay rowsOncePerFrame(*dataGridView1);
     const double total = static_cast<double>(paths.size());
     double done = 0;
     for (const QString& path : paths) {

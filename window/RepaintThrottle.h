@@ -18,13 +18,14 @@ public:
     RepaintThrottle(const RepaintThrottle&) = delete;
     RepaintThrottle& operator=(const RepaintThrottle&) = delete;
 
+    static constexpr int kFrameMilliseconds = 16;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void sendHeldRepaint();
 
-    static constexpr qint64 kFrameMilliseconds = 16;
     QWidget* window_;
     QElapsedTimer sinceRepaint_;
     bool repaintHeld_ = false;
