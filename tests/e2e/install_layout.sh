@@ -6,7 +6,7 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-program=$(find "$prefix" -path '*/folvane/folvane' -type f | head -1)
+program=$(find "$prefix" -path '*/folvane/folvane' -type f -print -quit)
 [ -n "$program" ] || { echo "FAIL: no installed program"; exit 1; }
 for name in appimage.ico add-files.png remove-files.png clear-all.png select-all.png go-to-file.png \
             open-pdf.png export.png about.png; do

@@ -84,7 +84,10 @@ xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus 
 sleep 0.5
 
 # The window carries its icon, and the toolbar shows its pictures: its strip is not one flat colour.
-xprop -id "$main_window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+# (Read whole before matching: under pipefail an early-exiting grep would fail the pipe.)
+has_icon() { local props; props=$(xprop -id "$main_window" _NET_WM_ICON 2>/dev/null || true); [[ $props == *'_NET_WM_ICON(CARDINAL) = '* ]]; }
+for _ in $(seq 30); do has_icon && break; sleep 0.1; done
+has_icon || fail "the window has no icon"
 import -window "$main_window" "$work/shot.png"
 spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"
