@@ -28,15 +28,16 @@ public:
         return [handler]() { run(handler); };
     }
 
-    // Shows (or, while a report is open, drops) the report for the failure being handled.
-    static void reportCurrentFailure();
-
     // True once the user chose "&Quit": callers that run nested loops stop there.
     static bool quitRequested();
 
     // The seam through which tests see and answer reports without a person.
     using Reporter = std::function<ReportAnswer(const FailureReportContent&)>;
     static void setReporter(Reporter reporter);
+
+private:
+    // Shows (or, while a report is open, drops) the report for the failure being handled.
+    static void reportCurrentFailure();
 };
 
 // The report's main text for a failure message: trailing full stops replaced by one.
