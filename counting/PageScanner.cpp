@@ -7,7 +7,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::ptrdiff_t keyLength = static_cast<std::ptrdiff_t>(typeKey.size());
 
 bool startsWith(std::string_view bytes, std::string_view mark)
 {
@@ -106,8 +105,8 @@ void PageScanner::scanUtf8(const char* position, const char* end)
             utf8_.reset();
             if (key == end) {
                 // A key cut by the end of this block goes on in the next one.
-                if (end - position > keyLength - 1)
-                    position = end - (keyLength - 1);
+                if (end - position > typeKeyLength - 1)
+                    position = end - (typeKeyLength - 1);
                 for (; position < end; ++position)
                     pushUtf8(static_cast<unsigned char>(*position));
                 return;

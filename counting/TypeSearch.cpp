@@ -15,7 +15,6 @@ constexpr char pairFirst = 'T';
 constexpr char pairSecond = 'y';
 constexpr std::ptrdiff_t pairFirstOffset = 1;
 constexpr std::ptrdiff_t pairSecondOffset = 2;
-constexpr std::ptrdiff_t keyLength = static_cast<std::ptrdiff_t>(typeKey.size());
 
 bool isKeyAt(const char* position)
 {
@@ -26,11 +25,11 @@ bool isKeyAt(const char* position)
 
 const char* findTypePortable(const char* from, const char* end)
 {
-    if (end - from < keyLength)
+    if (end - from < typeKeyLength)
         return end;
     // The "y" of every key that ends by end lies in [from + 2, end - 2).
     const char* position = from + pairSecondOffset;
-    const char* const limit = end - (keyLength - pairSecondOffset - 1);
+    const char* const limit = end - (typeKeyLength - pairSecondOffset - 1);
     while (position < limit) {
         const void* hit = std::memchr(position, pairSecond, static_cast<std::size_t>(limit - position));
         if (hit == nullptr)
@@ -52,7 +51,7 @@ const char* findTypeSse2(const char* from, const char* end)
     const __m128i wantSecond = _mm_set1_epi8(pairSecond);
     const char* block = from;
     // A key starting anywhere in the block must end by end for the block to be searched here.
-    while (end - block >= width + keyLength - 1) {
+    while (end - block >= width + typeKeyLength - 1) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + pairFirstOffset));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + pairSecondOffset));
         const __m128i pairs = _mm_and_si128(_mm_cmpeq_epi8(first, wantFirst), _mm_cmpeq_epi8(second, wantSecond));
@@ -94,7 +93,7 @@ __attribute__((target("avx2"))) const char* findTypeAvx2(const char* from, const
     constexpr std::ptrdiff_t width = 32;
     const char* block = from;
     // Two vectors a round, tested together, keep the loop at memory speed.
-    while (end - block >= 2 * width + keyLength - 1) {
+    while (end - block >= 2 * width + typeKeyLength - 1) {
         const __m256i low = pairsAt(block);
         const __m256i high = pairsAt(block + width);
         const __m256i either = _mm256_or_si256(low, high);
@@ -106,7 +105,7 @@ __attribute__((target("avx2"))) const char* findTypeAvx2(const char* from, const
         }
         block += 2 * width;
     }
-    while (end - block >= width + keyLength - 1) {
+    while (end - block >= width + typeKeyLength - 1) {
         if (const char* key = keyAmongPairs(block, pairsAt(block)))
             return key;
         block += width;

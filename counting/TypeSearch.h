@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 namespace folvane {
 
 inline constexpr std::string_view typeKey = "/Type";
+inline constexpr std::ptrdiff_t typeKeyLength = static_cast<std::ptrdiff_t>(typeKey.size());
 
 // The first "/Type" that begins at or after from and ends by end, or end when there is none.
 using TypeFinder = const char* (*)(const char* from, const char* end);

@@ -7,6 +7,7 @@
 #include "Failure.h"
 #include "FailureGuard.h"
 #include "ListFigures.h"
+#include "NativePath.h"
 #include "PageCounter.h"
 #include "Pictures.h"
 #include "RepaintThrottle.h"
@@ -164,13 +165,12 @@ QAction* Form1::createItem(QWidget* surface, const char* name, const QString& te
     return item;
 }
 
-QAction* Form1::createSeparator(QWidget* surface, const char* name)
+void Form1::createSeparator(QWidget* surface, const char* name)
 {
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     separator->setObjectName(QLatin1String(name));
     surface->addAction(separator);
-    return separator;
 }
 
 void Form1::createMenuBar()
@@ -322,22 +322,23 @@ void Form1::createStatusStrip()
         const char* name;
         const char* text;
         Kind kind = Kind::Text;
+        QLabel* Form1::*member = nullptr; // where the window keeps the labels it writes
     };
     const Item items[] = {
         {"toolStripStatusLabel6", " "},  {"toolStripStatusLabel7", "Status:"},
-        {"toolStripStatusLabel9", "Ready"}, {"toolStripStatusLabel18", " "},
+        {"toolStripStatusLabel9", "Ready", Kind::Text, &Form1::toolStripStatusLabel9}, {"toolStripStatusLabel18", " "},
         {"toolStripStatusLabel19", "", Kind::Divider}, {"toolStripStatusLabel20", " "},
-        {"toolStripStatusLabel10", "Number of Files:"}, {"toolStripStatusLabel11", "0"},
+        {"toolStripStatusLabel10", "Number of Files:"}, {"toolStripStatusLabel11", "0", Kind::Text, &Form1::toolStripStatusLabel11},
         {"toolStripStatusLabel12", " "}, {"toolStripStatusLabel5", "", Kind::Divider},
         {"toolStripStatusLabel14", " "}, {"toolStripStatusLabel1", "Total Pages:"},
-        {"toolStripStatusLabel2", "0"},  {"toolStripStatusLabel8", " "},
+        {"toolStripStatusLabel2", "0", Kind::Text, &Form1::toolStripStatusLabel2},  {"toolStripStatusLabel8", " "},
         {"toolStripStatusLabel15", "", Kind::Divider}, {"toolStripStatusLabel17", " "},
-        {"toolStripStatusLabel22", "Min Pages:"}, {"toolStripStatusLabel25", "0"},
+        {"toolStripStatusLabel22", "Min Pages:"}, {"toolStripStatusLabel25", "0", Kind::Text, &Form1::toolStripStatusLabel25},
         {"toolStripStatusLabel23", " "}, {"toolStripStatusLabel24", "", Kind::Divider},
         {"toolStripStatusLabel29", " "}, {"toolStripStatusLabel21", "Max Pages:"},
-        {"toolStripStatusLabel26", "0"}, {"toolStripStatusLabel28", " "},
+        {"toolStripStatusLabel26", "0", Kind::Text, &Form1::toolStripStatusLabel26}, {"toolStripStatusLabel28", " "},
         {"toolStripStatusLabel27", "", Kind::Divider}, {"toolStripStatusLabel30", " "},
-        {"toolStripStatusLabel3", "Average Pages:"}, {"toolStripStatusLabel4", "0"},
+        {"toolStripStatusLabel3", "Average Pages:"}, {"toolStripStatusLabel4", "0", Kind::Text, &Form1::toolStripStatusLabel4},
         {"toolStripStatusLabel13", " "}, {"toolStripStatusLabel16", "", Kind::Divider},
         {"toolStripStatusLabel33", "", Kind::Spring}, {"toolStripStatusLabel32", "\u00A9 2026 Folvane"},
     };
@@ -346,6 +347,8 @@ void Form1::createStatusStrip()
         if (item.kind == Kind::Divider)
             label->setFrameStyle(QFrame::VLine | QFrame::Sunken);
         statusStrip1->addWidget(label, item.kind == Kind::Spring ? 1 : 0);
+        if (item.member)
+            this->*item.member = label;
     }
 
     QLabel* credit = createStatusLabel("toolStripStatusLabel31", QString());
@@ -355,13 +358,6 @@ void Form1::createStatusStrip()
     credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(credit, &QLabel::linkActivated, this, FailureGuard::guarded([this] { toolStripStatusLabel31_Click(); }));
     statusStrip1->addWidget(credit);
-
-    toolStripStatusLabel9 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel9"));
-    toolStripStatusLabel11 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel11"));
-    toolStripStatusLabel2 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel2"));
-    toolStripStatusLabel25 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel25"));
-    toolStripStatusLabel26 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel26"));
-    toolStripStatusLabel4 = statusStrip1->findChild<QLabel*>(QStringLiteral("toolStripStatusLabel4"));
 }
 
 void Form1::createOpenFileDialog()
@@ -425,7 +421,7 @@ void Form1::Form1_Load()
 
 std::int64_t Form1::getNumberOfPdfPages(const QString& path)
 {
-    return countPdfPages(std::filesystem::path(path.toStdString()));
+    return countPdfPages(nativePath(path));
 }
 
 QString Form1::progressText(double done, double total)

@@ -67,7 +67,7 @@ private:
 
     QMenu* createMenu(const char* name, const QString& text);
     QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());
-    QAction* createSeparator(QWidget* surface, const char* name);
+    void createSeparator(QWidget* surface, const char* name);
     QLabel* createStatusLabel(const char* name, const QString& text);
 
     void setFigureTexts(const QString& total, const QString& average, const QString& files,

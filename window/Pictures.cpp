@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "FileAccess.h"
+#include "NativePath.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -26,11 +27,6 @@ QString applicationDirectory()
 {
     const QString& override = applicationDirectoryOverride();
     return override.isEmpty() ? QCoreApplication::applicationDirPath() : override;
-}
-
-std::filesystem::path nativePath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 // The file layer reports a missing folder or file in its own words before any decoding.
