@@ -6,6 +6,7 @@
 #include "DesktopLaunch.h"
 #include "Failure.h"
 #include "FailureGuard.h"
+#include "IconOnlyButtonStyle.h"
 #include "ListFigures.h"
 #include "NativePath.h"
 #include "PageCounter.h"
@@ -224,10 +225,13 @@ void Form1::createToolBar()
     createSeparator(toolStrip1, "toolStripSeparator3");
     createItem(toolStrip1, "toolStripButton3", QStringLiteral("Export"), &Form1::toolStripButton3_Click);
 
-    // The grid is the window's only focus stop; a button keeps its size without a picture.
+    // The grid is the window's only focus stop; a button without a picture stays a blank button
+    // of its size, never showing its text.
+    auto* iconOnlyStyle = new IconOnlyButtonStyle(toolStrip1);
     for (QToolButton* button : toolStrip1->findChildren<QToolButton*>()) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumSize(23, 22);
+        button->setStyle(iconOnlyStyle);
     }
 }
 
@@ -410,10 +414,9 @@ void Form1::Form1_Load()
 {
     setWindowIcon(loadDataIcon(QStringLiteral("appimage.ico")));
     for (const CommandPicture& command : kCommandPictures) {
-        const QImage picture = loadDataPicture(QString::fromLatin1(command.fileName));
-        findChild<QAction*>(QLatin1String(command.menuItem))->setIcon(QIcon(QPixmap::fromImage(picture)));
-        findChild<QAction*>(QLatin1String(command.toolbarButton))
-            ->setIcon(QIcon(QPixmap::fromImage(withMagentaTransparent(picture))));
+        const QList<QImage> drawings = loadCommandPicture(QString::fromLatin1(command.fileName));
+        findChild<QAction*>(QLatin1String(command.menuItem))->setIcon(iconOf(drawings));
+        findChild<QAction*>(QLatin1String(command.toolbarButton))->setIcon(iconWithMagentaTransparent(drawings));
     }
 }
 

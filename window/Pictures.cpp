@@ -52,6 +52,16 @@ QString fullPathOf(const QString& path)
     throw Failure("Argument 'picture' must be a picture that can be used as a Icon.");
 }
 
+// The sizes drawn for the menus and the toolbar, and for displays at twice the scale.
+constexpr int kOtherDrawingSizes[] = {16, 32};
+
+QImage loadOtherDrawing(const QString& fileName, int size)
+{
+    const QString folder = QStringLiteral("%1x%1/").arg(size);
+    const QImage drawing(dataFilePath(folder + fileName));
+    return drawing.size() == QSize(size, size) ? drawing : QImage();
+}
+
 } // namespace
 
 QString dataFilePath(const QString& fileName)
@@ -99,6 +109,33 @@ QIcon loadDataIcon(const QString& fileName)
     if (icon.isNull())
         failNotAnIcon();
     return icon;
+}
+
+QList<QImage> loadCommandPicture(const QString& fileName)
+{
+    QList<QImage> drawings{loadDataPicture(fileName)};
+    for (const int size : kOtherDrawingSizes) {
+        const QImage drawing = loadOtherDrawing(fileName, size);
+        if (!drawing.isNull())
+            drawings.append(drawing);
+    }
+    return drawings;
+}
+
+QIcon iconOf(const QList<QImage>& drawings)
+{
+    QIcon icon;
+    for (const QImage& drawing : drawings)
+        icon.addPixmap(QPixmap::fromImage(drawing));
+    return icon;
+}
+
+QIcon iconWithMagentaTransparent(const QList<QImage>& drawings)
+{
+    QList<QImage> transparent;
+    for (const QImage& drawing : drawings)
+        transparent.append(withMagentaTransparent(drawing));
+    return iconOf(transparent);
 }
 
 QImage withMagentaTransparent(const QImage& picture)

@@ -9,7 +9,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 program=$(find "$prefix" -path '*/folvane/folvane' -type f -print -quit)
 [ -n "$program" ] || { echo "FAIL: no installed program"; exit 1; }
 for name in appimage.ico add-files.png remove-files.png clear-all.png select-all.png go-to-file.png \
-            open-pdf.png export.png about.png; do
+            open-pdf.png export.png about.png {16x16,32x32}/{add-files,remove-files,clear-all,select-all}.png \
+            {16x16,32x32}/{go-to-file,open-pdf,export}.png; do
   [ -f "$(dirname "$program")/data/$name" ] || { echo "FAIL: data/$name is not beside the program"; exit 1; }
 done
 [ -L "$prefix/bin/folvane" ] && [ "$(readlink -f "$prefix/bin/folvane")" = "$(readlink -f "$program")" ] \

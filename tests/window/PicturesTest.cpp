@@ -128,9 +128,11 @@ TEST(ShippedPictures, EveryDataFileDecodes)
 
     for (const char* name : {"add-files.png", "remove-files.png", "clear-all.png", "select-all.png",
                              "go-to-file.png", "open-pdf.png", "export.png"}) {
-        const QImage picture = loadDataPicture(name);
-        EXPECT_GE(picture.width(), 16) << name;
-        EXPECT_LE(picture.width(), 32) << name;
+        const QList<QImage> drawings = loadCommandPicture(name);
+        ASSERT_EQ(drawings.size(), 3) << name << ": the picture and its 16 and 32 pixel drawings";
+        EXPECT_EQ(drawings[0].size(), QSize(24, 24)) << name;
+        EXPECT_EQ(drawings[1].size(), QSize(16, 16)) << name;
+        EXPECT_EQ(drawings[2].size(), QSize(32, 32)) << name;
     }
     EXPECT_EQ(loadDataPicture("about.png").size(), QSize(96, 106));
 }
