@@ -12,6 +12,7 @@
 #include "PageCounter.h"
 #include "Pictures.h"
 #include "RepaintThrottle.h"
+#include "StatusStrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -305,21 +306,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-QLabel* Form1::createStatusLabel(const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, statusStrip1);
-    label->setObjectName(QLatin1String(name));
-    // A narrow window clips the strip's items instead of being held wider than asked for.
-    label->setMinimumWidth(1);
-    return label;
-}
-
 void Form1::createStatusStrip()
 {
     statusStrip1 = new QStatusBar(this);
     statusStrip1->setObjectName(QStringLiteral("statusStrip1"));
     statusStrip1->setSizeGripEnabled(true);
     setStatusBar(statusStrip1);
+    // One row of our own, so that the bar adds no gaps or frames between the items.
+    auto* row = new StatusStripItems(statusStrip1);
+    statusStrip1->addPermanentWidget(row, 1);
 
     enum class Kind { Text, Divider, Spring };
     struct Item {
@@ -347,21 +342,20 @@ void Form1::createStatusStrip()
         {"toolStripStatusLabel33", "", Kind::Spring}, {"toolStripStatusLabel32", "\u00A9 2026 Folvane"},
     };
     for (const Item& item : items) {
-        QLabel* label = createStatusLabel(item.name, QString::fromUtf8(item.text));
-        if (item.kind == Kind::Divider)
-            label->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-        statusStrip1->addWidget(label, item.kind == Kind::Spring ? 1 : 0);
+        const QString name = QLatin1String(item.name);
+        QLabel* label = item.kind == Kind::Divider  ? row->addDivider(name)
+                        : item.kind == Kind::Spring ? row->addSpring(name)
+                                                    : row->addLabel(name, QString::fromUtf8(item.text));
         if (item.member)
             this->*item.member = label;
     }
 
-    QLabel* credit = createStatusLabel("toolStripStatusLabel31", QString());
+    QLabel* credit = row->addLabel(QStringLiteral("toolStripStatusLabel31"), QString());
     credit->setText(QStringLiteral("<a href=\"%1\">Folvane authors</a>").arg(kAuthorWebPage));
     credit->setTextFormat(Qt::RichText);
     credit->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(credit, &QLabel::linkActivated, this, FailureGuard::guarded([this] { toolStripStatusLabel31_Click(); }));
-    statusStrip1->addWidget(credit);
 }
 
 void Form1::createOpenFileDialog()

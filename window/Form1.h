@@ -68,7 +68,6 @@ private:
     QMenu* createMenu(const char* name, const QString& text);
     QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());
     void createSeparator(QWidget* surface, const char* name);
-    QLabel* createStatusLabel(const char* name, const QString& text);
 
     void setFigureTexts(const QString& total, const QString& average, const QString& files,
                         const QString& smallest, const QString& largest);

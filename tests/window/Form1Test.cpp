@@ -102,7 +102,7 @@ TEST_F(Form1Test, MenusToolbarAndContextMenuHoldEveryItemInOrder)
 TEST_F(Form1Test, StatusStripHoldsItsLabelsInOrder)
 {
     QStringList texts;
-    for (const QLabel* item : window->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    for (const QLabel* item : window->statusBar()->findChildren<QLabel*>())
         if (item->objectName().startsWith("toolStripStatusLabel"))
             texts << item->objectName() + "=" + item->text();
     const QStringList expectedStart = {
