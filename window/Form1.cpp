@@ -8,6 +8,7 @@
 #include "FailureGuard.h"
 #include "IconOnlyButtonStyle.h"
 #include "ListFigures.h"
+#include "MenuKeys.h"
 #include "NativePath.h"
 #include "PageCounter.h"
 #include "Pictures.h"
@@ -203,6 +204,10 @@ void Form1::createMenuBar()
 
     QMenu* help = createMenu("helpToolStripMenuItem", QStringLiteral("&Help"));
     createItem(help, "aboutToolStripMenuItem", QStringLiteral("&About"), &Form1::aboutToolStripMenuItem_Click);
+
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("menuBarKey"));
+    connect(menuKey, &QShortcut::activated, menuStrip1, [this] { toggleMenuBarKeyboardMode(menuStrip1); });
 }
 
 void Form1::createToolBar()
@@ -259,7 +264,7 @@ void Form1::createFileList()
 
 void Form1::createContextMenu()
 {
-    contextMenuStrip1 = new QMenu(this);
+    contextMenuStrip1 = new ContextMenuStrip(this);
     contextMenuStrip1->setObjectName(QStringLiteral("contextMenuStrip1"));
     createItem(contextMenuStrip1, "addFilesToolStripMenuItem1", QStringLiteral("&Add files"),
                &Form1::addFilesToolStripMenuItem1_Click);
@@ -288,7 +293,7 @@ void Form1::createContextMenu()
         dataGridView1->addAction(item);
     }
 
-    // A right-click anywhere in the grid, its header included, or the menu key opens this menu.
+    // A right-click anywhere in the grid, its header included, the menu key or Shift+F10 opens this menu.
     for (QObject* part : std::initializer_list<QObject*>{dataGridView1, dataGridView1->viewport(),
                                                          dataGridView1->horizontalHeader()})
         part->installEventFilter(this);
@@ -296,6 +301,11 @@ void Form1::createContextMenu()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == dataGridView1 && isContextMenuKeyPress(event)) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), dataGridView1->mapToGlobal(QPoint()));
+        QCoreApplication::sendEvent(dataGridView1, &request);
+        return true;
+    }
     if (event->type() != QEvent::ContextMenu)
         return QMainWindow::eventFilter(watched, event);
     const auto* request = static_cast<QContextMenuEvent*>(event);

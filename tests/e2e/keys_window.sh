@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Keys that only the platform turns into events, pressed for real on the real program in a real
+# X server: Shift+F10 opens the grid's context menu as the menu key does, F10 puts the menu bar
+# into keyboard mode as Alt does, and A steps on between the context menu's two A items.
+# Every check starts the program afresh and runs whatever the others gave; all failures are listed.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+trap 'stop_program; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The server picks a free display itself and names it once it is ready, so parallel runs of
+# this and other scripts cannot take the same one.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && { export DISPLAY=":$(head -1 "$work/display")"; return 0; }
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/xvfb.log" >&2
+  fail "no X server could be started"
+}
+
+# A stand-in for the desktop's opener: the program's launches land in a file.
+mkdir "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+start_program() {
+  (cd "$work" && exec env PATH="$work/bin:$PATH" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$program") >"$work/app.log" 2>&1 &
+  app_pid=$!
+  main_window=$(wait_for_window Folvane)
+  xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
+  sleep 0.5
+}
+
+stop_program() {
+  [ -n "$app_pid" ] || return 0
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+
+wait_for_window() { # name -> window id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+    sleep 0.1
+  done
+  fail "no window '$1' appeared"
+}
+
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+popups() { # the program's menus: shown windows that the window manager may not place
+  local id info
+  for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true); do
+    info=$(xwininfo -id "$id" 2>/dev/null || true)
+    [[ $info == *'Override Redirect State: yes'* ]] && echo "$id"
+  done
+  return 0
+}
+
+wait_for_popup() { # what -> window id
+  for _ in $(seq 30); do
+    id=$(popups | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "$1 opened no menu"
+}
+
+wait_for_no_popup() {
+  for _ in $(seq 30); do [ -z "$(popups)" ] && return 0; sleep 0.1; done
+  fail "a menu stayed open"
+}
+
+top_left() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+
+keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+
+last_opened() { # waits for the launch number $1 and names its file
+  for _ in $(seq 50); do
+    [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$1" ] && { basename "$(sed -n "$1p" "$work/opened")"; return 0; }
+    sleep 0.1
+  done
+  fail "nothing was opened"
+}
+
+make_pdf() { # path pages
+  { printf '%%PDF-1.4\n1 0 obj <</Type /Pages /Count %d>> endobj\n' "$2"
+    for i in $(seq "$2"); do printf '%d 0 obj <</Type /Page /Parent 1 0 R>> endobj\n' $((i + 1)); done
+    printf '%%%%EOF\n'; } >"$1"
+}
+
+# Three rows through the real open dialog; the first is then the one selected row.
+add_three_files() {
+  keys alt+f a
+  dialog=$(wait_for_window "Add Files")
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.3
+  xdotool type --delay 20 '"one.pdf" "two.pdf" "three.pdf"'
+  keys Return
+  for _ in $(seq 50); do shown "Add Files" || break; sleep 0.1; done
+  xdotool windowfocus --sync "$main_window" 2>/dev/null || true
+  sleep 0.5
+}
+
+check_shift_f10() {
+  start_program
+  add_three_files
+  keys Menu
+  by_menu_key=$(top_left "$(wait_for_popup "the menu key")")
+  keys Escape
+  wait_for_no_popup
+
+  keys shift+F10
+  menu=$(wait_for_popup "Shift+F10")
+  at=$(top_left "$menu")
+  [ "$at" = "$by_menu_key" ] || fail "Shift+F10 opened the menu at $at, the menu key at $by_menu_key"
+  read -r wx wy < <(top_left "$main_window" | tr ',' ' ')
+  read -r mx my < <(echo "$at" | tr ',' ' ')
+  ((mx > wx + 350 && mx < wx + 700 && my > wy + 150 && my < wy + 300)) ||
+    fail "the menu opened at $at, not at the grid's centre (window at $wx,$wy)"
+  keys o # "&Open Selected PDF", chosen from the keyboard
+  [ "$(last_opened 1)" = one.pdf ] || fail "the menu's O opened $(last_opened 1)"
+}
+
+check_f10() {
+  start_program
+  keys F10 F10 h # in and out again: H reaches the grid, which ignores it
+  sleep 0.5
+  [ -z "$(popups)" ] || fail "a second F10 left the menu bar in keyboard mode"
+  keys F10 h a # the access keys of Help and About, without Alt
+  box=$(wait_for_window About)
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  keys Return
+}
+
+check_access_key_a() {
+  start_program
+  add_three_files
+  keys Menu
+  wait_for_popup "the menu key" >/dev/null
+  keys Down Down Down a Return # from "&Go to File Location" on to "Select &All"
+  wait_for_no_popup
+  sleep 0.5
+  shown "Add Files" && fail "A went back to \"&Add files\" instead of on to \"Select &All\""
+  keys Menu
+  wait_for_popup "the menu key" >/dev/null
+  keys o # opens the row selected last, which after Select All is the lowest
+  [ "$(last_opened 1)" = three.pdf ] || fail "after A and Enter the selection opened $(last_opened 1)"
+
+  keys Menu
+  wait_for_popup "the menu key" >/dev/null
+  keys Down Down Down a a Return # past "Select &All" round to "&Add files"
+  wait_for_window "Add Files" >/dev/null
+  keys Escape
+}
+
+start_x_server
+make_pdf "$work/one.pdf" 1
+make_pdf "$work/two.pdf" 2
+make_pdf "$work/three.pdf" 3
+
+failed=()
+for check in check_shift_f10 check_f10 check_access_key_a; do
+  echo "${check#check_}"
+  rm -f "$work/opened"
+  set +e
+  (set -e; trap stop_program EXIT; "$check")
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || { failed+=("${check#check_}"); cat "$work/app.log" >&2; }
+done
+[ ${#failed[@]} -eq 0 ] || { echo "failed: ${failed[*]}" >&2; exit 1; }
+echo "keys window: passed"

@@ -1,0 +1,69 @@
+#include "MenuKeys.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+
+namespace folvane {
+namespace {
+
+bool hasAccessKey(const QAction* item, QChar key)
+{
+    const QKeySequence accessKey = QKeySequence::mnemonic(item->text());
+    return !accessKey.isEmpty() && accessKey[0].key() == Qt::Key(key.toUpper().unicode());
+}
+
+} // namespace
+
+QAction* nextItemSharingAccessKey(const QList<QAction*>& items, const QAction* highlighted, QChar key)
+{
+    QList<QAction*> sharing;
+    for (QAction* item : items)
+        if (item->isVisible() && !item->isSeparator() && hasAccessKey(item, key))
+            sharing.append(item);
+    if (sharing.size() < 2)
+        return nullptr;
+    // Counted from the highlighted item's place in the whole menu, which may be no sharer.
+    const qsizetype from = items.indexOf(highlighted);
+    for (QAction* item : sharing)
+        if (items.indexOf(item) > from)
+            return item;
+    return sharing.constFirst();
+}
+
+void ContextMenuStrip::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own rule goes back to the first sharer unless a sharer is highlighted.
+    const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (plainKey && event->text().size() == 1) {
+        if (QAction* next = nextItemSharingAccessKey(actions(), activeAction(), event->text().at(0))) {
+            setActiveAction(next);
+            event->accept();
+            return;
+        }
+    }
+    QMenu::keyPressEvent(event);
+}
+
+bool isContextMenuKeyPress(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+void toggleMenuBarKeyboardMode(QMenuBar* menuBar)
+{
+    // Qt keeps the mode to itself and gives it only to a lone Alt, which the menu bar notices
+    // through its window: play that Alt to the window.
+    QWidget* window = menuBar->window();
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(window, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &altUp);
+}
+
+} // namespace folvane

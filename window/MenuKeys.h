@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QMenu>
+
+class QAction;
+class QEvent;
+class QKeyEvent;
+class QMenuBar;
+
+namespace folvane {
+
+// Where an access key shared by two or more items moves the highlight: to the next of those
+// items after `highlighted`, in menu order, wrapping round (the first of them when nothing is
+// highlighted). nullptr when fewer than two items have this access key: then the key chooses
+// its one item, or does nothing.
+QAction* nextItemSharingAccessKey(const QList<QAction*>& items, const QAction* highlighted, QChar key);
+
+// A context menu whose shared access keys step through their items rather than choose one.
+class ContextMenuStrip : public QMenu {
+    Q_OBJECT
+public:
+    using QMenu::QMenu;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Shift+F10 asks for the focused control's context menu, as the menu key does; on X11 only the
+// menu key reaches a widget as a context-menu request, so this is looked for among key presses.
+bool isContextMenuKeyPress(const QEvent* event);
+
+// What F10 does: toggles the menu bar's keyboard mode (first menu highlighted, arrows and access
+// keys without Alt), exactly as a lone press and release of Alt does.
+void toggleMenuBarKeyboardMode(QMenuBar* menuBar);
+
+} // namespace folvane
