@@ -8,22 +8,8 @@ program=$(realpath "$1")
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 trap 'stop_program; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The server picks a free display itself and names it once it is ready, so parallel runs of
-# this and other scripts cannot take the same one.
-start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && { export DISPLAY=":$(head -1 "$work/display")"; return 0; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$work/xvfb.log" >&2
-  fail "no X server could be started"
-}
 
 # A stand-in for the desktop's opener: the program's launches land in a file.
 mkdir "$work/bin"
@@ -35,6 +21,7 @@ start_program() {
     QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$program") >"$work/app.log" 2>&1 &
   app_pid=$!
   main_window=$(wait_for_window Folvane)
+  xdotool mousemove 0 0 # the pointer rests outside the window, where it highlights nothing
   xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
   sleep 0.5
 }
@@ -44,16 +31,6 @@ stop_program() {
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
-}
-
-wait_for_window() { # name -> window id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-    sleep 0.1
-  done
-  fail "no window '$1' appeared"
 }
 
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -91,12 +68,6 @@ last_opened() { # waits for the launch number $1 and names its file
     sleep 0.1
   done
   fail "nothing was opened"
-}
-
-make_pdf() { # path pages
-  { printf '%%PDF-1.4\n1 0 obj <</Type /Pages /Count %d>> endobj\n' "$2"
-    for i in $(seq "$2"); do printf '%d 0 obj <</Type /Page /Parent 1 0 R>> endobj\n' $((i + 1)); done
-    printf '%%%%EOF\n'; } >"$1"
 }
 
 # Three rows through the real open dialog; the first is then the one selected row.
