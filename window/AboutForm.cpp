@@ -1,12 +1,15 @@
 #include "AboutForm.h"
 
+#include "DesignScale.h"
 #include "DesktopLaunch.h"
 #include "FailureGuard.h"
 #include "Pictures.h"
+#include "TaskbarHint.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
-#include <QFontMetricsF>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,35 +18,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include <cmath>
-
 namespace folvane {
 namespace {
-
-// The box was laid out for a font whose average character is 7 x 15 pixels; with another
-// font every position and size grows or shrinks by the same ratio, so the texts still fit.
-class DesignScale {
-public:
-    explicit DesignScale(const QFont& font)
-    {
-        const QFontMetricsF metrics(font);
-        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        horizontal_ = metrics.horizontalAdvance(alphabet) / static_cast<double>(alphabet.size()) / 7.0;
-        vertical_ = metrics.height() / 15.0;
-    }
-
-    QPoint point(int x, int y) const { return {scaled(x, horizontal_), scaled(y, vertical_)}; }
-    QSize size(int width, int height) const
-    {
-        return {scaled(width, horizontal_), scaled(height, vertical_)};
-    }
-
-private:
-    static int scaled(int value, double ratio) { return static_cast<int>(std::lround(value * ratio)); }
-
-    double horizontal_ = 1.0;
-    double vertical_ = 1.0;
-};
 
 // A label whose whole text is one link, taking the keyboard like a link control: tabbing to it
 // marks the link, and Enter opens it whatever the mouse did before.
@@ -172,6 +148,8 @@ void AboutForm::InitializeComponent()
 
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
+    // An empty icon of its own, or the box would show its owner's.
+    setWindowIcon(QIcon());
     setFixedSize(scale.size(419, 191));
 }
 
@@ -183,6 +161,14 @@ int AboutForm::showDialog()
     }
     AboutForm_Load();
     return exec();
+}
+
+bool AboutForm::event(QEvent* event)
+{
+    // A new native window is not mapped yet: the moment to ask for no taskbar button.
+    if (event->type() == QEvent::WinIdChange)
+        keepOffTaskbar(*this);
+    return QDialog::event(event);
 }
 
 void AboutForm::showEvent(QShowEvent* event)

@@ -24,6 +24,7 @@ public:
     void AboutForm_Load();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

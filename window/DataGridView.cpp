@@ -129,8 +129,7 @@ DataGridView::DataGridView(QWidget* parent)
     QHeaderView* rows = verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
+    setUniformRowHeight(kRowHeight);
 
     QHeaderView* header = horizontalHeader();
     header->setSectionsMovable(true);
@@ -145,6 +144,13 @@ DataGridView::DataGridView(QWidget* parent)
 }
 
 DataGridView::~DataGridView() = default;
+
+void DataGridView::setUniformRowHeight(int height)
+{
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(height);
+    rows->setDefaultSectionSize(height);
+}
 
 DataGridViewColumn* DataGridView::addColumn(const QString& name, const QString& headerText,
                                             DataGridViewColumn::SizeMode sizeMode, int width, int minimumWidth)

@@ -56,6 +56,7 @@ public:
     DataGridViewColumn* column(int index) const;
 
     // Rows, in display order.
+    void setUniformRowHeight(int height); // every row is this high
     int rowCount() const;
     void addRow(const QStringList& cells);
 

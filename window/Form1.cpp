@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "CsvText.h"
 #include "DataGridView.h"
+#include "DesignScale.h"
 #include "DesktopLaunch.h"
 #include "Failure.h"
 #include "FailureGuard.h"
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,6 +107,21 @@ public:
     }
 };
 
+// Qt's own dialog starts its detail columns too narrow for a size, a file type or a date, and
+// remembers their widths from one use to the next; each folder it lists widens them to what they
+// show. A platform dialog has no such view and keeps its own layout, and its own size.
+void fitFileDetailsToEachListing(QFileDialog& dialog)
+{
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!model || !view)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->resizeColumnToContents(column);
+    });
+}
+
 // All or nothing: a failed write leaves the old file as it was. Written unbuffered and checked
 // piece by piece, because a buffered QSaveFile commits a short write (a full disk) as success.
 void writeWholeFile(const QString& path, const QByteArray& bytes)
@@ -147,7 +164,9 @@ void Form1::InitializeComponent()
     createOpenFileDialog();
     // Toolbar and menu bar visibility toggles are not part of this window.
     setContextMenuPolicy(Qt::NoContextMenu);
-    resize(1050, 447);
+    const DesignScale scale(font());
+    statusStrip1->setFixedHeight(scale.y(22));
+    resize(scale.size(1050, 447));
     dataGridView1->setFocus();
 }
 
@@ -234,9 +253,10 @@ void Form1::createToolBar()
     // The grid is the window's only focus stop; a button without a picture stays a blank button
     // of its size, never showing its text.
     auto* iconOnlyStyle = new IconOnlyButtonStyle(toolStrip1);
+    const QSize buttonSize = DesignScale(font()).size(23, 22);
     for (QToolButton* button : toolStrip1->findChildren<QToolButton*>()) {
         button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumSize(23, 22);
+        button->setMinimumSize(buttonSize);
         button->setStyle(iconOnlyStyle);
     }
 }
@@ -247,9 +267,14 @@ void Form1::createFileList()
     groupBox1->setObjectName(QStringLiteral("groupBox1"));
     dataGridView1 = new DataGridView(groupBox1);
     dataGridView1->setObjectName(QStringLiteral("dataGridView1"));
-    dataGridView1->addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), DataGridViewColumn::SizeMode::None, 82);
-    dataGridView1->addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), DataGridViewColumn::SizeMode::AllCells, 63);
-    dataGridView1->addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), DataGridViewColumn::SizeMode::Fill, 0, 50);
+    const DesignScale scale(font());
+    dataGridView1->setUniformRowHeight(scale.y(25));
+    dataGridView1->addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), DataGridViewColumn::SizeMode::None,
+                             scale.x(82));
+    dataGridView1->addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), DataGridViewColumn::SizeMode::AllCells,
+                             scale.x(63));
+    dataGridView1->addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), DataGridViewColumn::SizeMode::Fill, 0,
+                             scale.x(50));
     dataGridView1->setSortCompareHandler([this](SortCompareEventArgs& e) { dataGridView1_SortCompare(e); });
     connect(dataGridView1, &DataGridView::cellMouseDoubleClick, this,
             FailureGuard::guarded([this] { dataGridView1_CellMouseDoubleClick(); }));
@@ -258,8 +283,16 @@ void Form1::createFileList()
     connect(deleteKey, &QShortcut::activated, this, FailureGuard::guarded([this] { deleteKey_Pressed(); }));
 
     auto* layout = new QVBoxLayout(groupBox1);
+    layout->setContentsMargins(scale.margins(3, 3));
     layout->addWidget(dataGridView1);
-    setCentralWidget(groupBox1);
+
+    // The list keeps a few pixels off the window's edges and the strips.
+    auto* fileListArea = new QWidget(this);
+    fileListArea->setObjectName(QStringLiteral("fileListArea"));
+    auto* area = new QVBoxLayout(fileListArea);
+    area->setContentsMargins(scale.margins(6, 3));
+    area->addWidget(groupBox1);
+    setCentralWidget(fileListArea);
 }
 
 void Form1::createContextMenu()
@@ -374,6 +407,8 @@ void Form1::createOpenFileDialog()
     openFileDialog1->setObjectName(QStringLiteral("openFileDialog1"));
     openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
     openFileDialog1->selectFile(QStringLiteral("openFileDialog1"));
+    openFileDialog1->resize(DesignScale(font()).size(800, 500).boundedTo(screen()->availableGeometry().size()));
+    fitFileDetailsToEachListing(*openFileDialog1);
     lastConfirmedFilter_ = kPdfFilter;
     connect(openFileDialog1, &QFileDialog::filterSelected, this, &Form1::listEveryFileUnderAllFiles);
 }

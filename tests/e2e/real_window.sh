@@ -79,7 +79,8 @@ QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$program" --ignored-argument >"$work/
 app_pid=$!
 main_window=$(wait_for_window Folvane)
 size=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: //p')
-[ "$size" = "1050x447" ] || fail "the window opened at $size"
+# 1050 x 447 scaled by the default font's average character (DejaVu Sans 9 pt here) against 7 x 15.
+[ "$size" = "1111x416" ] || fail "the window opened at $size"
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
 sleep 0.5
 
@@ -91,6 +92,18 @@ has_icon || fail "the window has no icon"
 import -window "$main_window" "$work/shot.png"
 spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"
+
+echo "Help > About: a utility window without an icon or a taskbar button"
+keys alt+h a
+about=$(wait_for_window About)
+props=$(xprop -id "$about" 2>/dev/null || true)
+[[ $props == *'_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY'* ]] || fail "the About box is no utility window"
+[[ $props == *'_NET_WM_STATE_SKIP_TASKBAR'* ]] || fail "the About box asks for a taskbar button"
+[[ $props != *'_NET_WM_ICON('* ]] || fail "the About box shows an icon"
+focus "$about"
+keys Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
+focus "$main_window"
 
 echo "File > Add files, typing two names into the real dialog"
 keys alt+f a

@@ -9,7 +9,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -145,6 +147,23 @@ TEST_F(AboutFormTest, ControlsFitInsideTheBoxWithoutOverlapping)
     const int textEdge = child<QLabel>(box, "label1")->x();
     for (const char* line : {"label3", "label2", "label4", "linkLabel1"})
         EXPECT_EQ(child<QLabel>(box, line)->x(), textEdge) << line;
+}
+
+TEST_F(AboutFormTest, ShowsNoIconEvenWhenItsOwnerHasOne)
+{
+    QPixmap ownersPicture(16, 16);
+    ownersPicture.fill(Qt::red);
+    owner_.setWindowIcon(QIcon(ownersPicture));
+    AboutForm box;
+    QWidget* shownOwner = nullptr;
+    bool iconless = false;
+    whileShown([&](AboutForm& shown) {
+        shownOwner = shown.parentWidget();
+        iconless = shown.windowIcon().isNull();
+    });
+    box.showDialog();
+    EXPECT_EQ(shownOwner, &owner_);
+    EXPECT_TRUE(iconless);
 }
 
 TEST_F(AboutFormTest, OpensCentredOnTheActiveWindow)

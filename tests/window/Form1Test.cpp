@@ -1,3 +1,4 @@
+#include "DesignScale.h"
 #include "Form1Fixture.h"
 
 #include <QComboBox>
@@ -36,7 +37,7 @@ TEST_F(Form1Test, FrameHasItsPartsNamesAndSize)
                              "contextMenuStrip1", "openFileDialog1"})
         EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name;
     EXPECT_EQ(window->findChild<QGroupBox*>("groupBox1")->title(), "File list");
-    EXPECT_EQ(window->size(), QSize(1050, 447));
+    EXPECT_EQ(window->size(), DesignScale(window->font()).size(1050, 447));
     EXPECT_EQ(QApplication::focusWidget(), grid());
 }
 
@@ -48,10 +49,11 @@ TEST_F(Form1Test, ArrangementHoldsWhenResized)
     const QWidget* tools = window->findChild<QToolBar*>("toolStrip1");
     const QWidget* status = window->statusBar();
     const QWidget* list = window->findChild<QGroupBox*>("groupBox1");
+    const QRect listArea(list->mapTo(window.get(), QPoint(0, 0)), list->size());
     EXPECT_EQ(menu->geometry().top(), 0);
     EXPECT_LE(menu->geometry().bottom(), tools->geometry().top());
-    EXPECT_LE(tools->geometry().bottom(), list->geometry().top());
-    EXPECT_LE(list->geometry().bottom(), status->geometry().top());
+    EXPECT_LE(tools->geometry().bottom(), listArea.top());
+    EXPECT_LE(listArea.bottom(), status->geometry().top());
     EXPECT_EQ(status->geometry().bottom(), window->height() - 1);
 }
 

@@ -1,0 +1,134 @@
+#include "AboutForm.h"
+#include "DesignScale.h"
+#include "Form1Fixture.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace folvane {
+namespace {
+
+using testing::whenModalOpens;
+using testing::writePdf;
+
+// Sets the application's font for as long as it lives; the font before it comes back after.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(const QFont& font) : saved_(QApplication::font()) { QApplication::setFont(font); }
+    ~ApplicationFont() { QApplication::setFont(saved_); }
+    ApplicationFont(const ApplicationFont&) = delete;
+    ApplicationFont& operator=(const ApplicationFont&) = delete;
+
+private:
+    QFont saved_;
+};
+
+QFont enlarged(QFont font, double factor)
+{
+    font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+TEST(FrameScaleTest, BothWindowsAndTheMainWindowsPartsGrowWithTheFont)
+{
+    QSize windowAtSystemFont;
+    for (const double factor : {1.0, 1.5}) {
+        SCOPED_TRACE(factor);
+        const ApplicationFont font(enlarged(QApplication::font(), factor));
+        const DesignScale scale(QApplication::font());
+
+        Form1 window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.size(), scale.size(1050, 447));
+
+        auto* grid = window.findChild<DataGridView*>("dataGridView1");
+        grid->addRow({"a.pdf", "1", "/a.pdf"});
+        EXPECT_EQ(grid->rowHeight(0), scale.y(25));
+        EXPECT_EQ(grid->horizontalHeader()->sectionSize(0), scale.x(82)) << "FileName";
+
+        const QToolBar* tools = window.findChild<QToolBar*>("toolStrip1");
+        for (QAction* command : tools->actions()) {
+            if (!command->isSeparator()) {
+                EXPECT_EQ(tools->widgetForAction(command)->minimumSize(), scale.size(23, 22))
+                    << command->objectName().toStdString();
+            }
+        }
+
+        const QStatusBar* strip = window.statusBar();
+        EXPECT_EQ(strip->height(), scale.y(22));
+        for (const QLabel* label : strip->findChildren<QLabel*>())
+            EXPECT_LE(label->sizeHint().height(), strip->height()) << label->objectName().toStdString();
+
+        AboutForm box;
+        EXPECT_EQ(box.size(), scale.size(419, 191)) << "the About box";
+
+        if (factor == 1.0)
+            windowAtSystemFont = window.size();
+        else
+            EXPECT_TRUE(window.width() > windowAtSystemFont.width() && window.height() > windowAtSystemFont.height());
+    }
+}
+
+using FrameLayoutTest = testing::Form1Fixture;
+
+TEST_F(FrameLayoutTest, TheFileListKeepsAMarginFromTheWindowsEdges)
+{
+    const auto* list = window->findChild<QGroupBox*>("groupBox1");
+    const QRect area(list->mapTo(window.get(), QPoint(0, 0)), list->size());
+    const QRect tools = window->findChild<QToolBar*>("toolStrip1")->geometry();
+    const QRect strip = window->statusBar()->geometry();
+    EXPECT_GT(area.left(), 0);
+    EXPECT_EQ(window->width() - 1 - area.right(), area.left());
+    EXPECT_GT(area.top(), tools.bottom() + 1);
+    EXPECT_LT(area.bottom(), strip.top() - 1);
+}
+
+TEST_F(FrameLayoutTest, TheAddFilesDialogOpensLargeEnoughToReadSizeTypeAndDate)
+{
+    writePdf(folder, "report.pdf", 3);
+    QSize opened;
+    bool detailsFit = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        opened = dialog->size();
+        const QFileDialog::ViewMode mode = dialog->viewMode();
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        QHeaderView* header = view->header();
+        // As if an earlier session had left the columns narrow.
+        const QByteArray remembered = header->saveState();
+        for (int column = 1; column <= 3; ++column)
+            header->resizeSection(column, 10);
+        dialog->setDirectory(folder.path());
+        detailsFit = QTest::qWaitFor(
+            [&] {
+                if (view->model()->rowCount(view->rootIndex()) == 0)
+                    return false;
+                for (int column = 1; column <= 3; ++column) {
+                    if (static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column) > header->sectionSize(column))
+                        return false;
+                }
+                return true;
+            },
+            3000);
+        header->restoreState(remembered);
+        dialog->setViewMode(mode);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    item("toolStripButton1")->trigger();
+    const QSize screen = window->screen()->availableGeometry().size();
+    EXPECT_EQ(opened, DesignScale(window->font()).size(800, 500).boundedTo(screen));
+    EXPECT_TRUE(detailsFit) << "the Size, Type and Date columns show their texts whole";
+}
+
+} // namespace
+} // namespace folvane
