@@ -12,32 +12,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-start_x_server() {
-  for display in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
-  fail "no X server could be started"
-}
-
-wait_for_window() { # name -> window id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-    sleep 0.1
-  done
-  fail "no window '$1' appeared"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 wait_for_exit() { # -> exit code
   for _ in $(seq 100); do
@@ -50,12 +25,6 @@ wait_for_exit() { # -> exit code
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
-
-make_pdf() { # path pages
-  { printf '%%PDF-1.4\n1 0 obj <</Type /Pages /Count %d>> endobj\n' "$2"
-    for i in $(seq "$2"); do printf '%d 0 obj <</Type /Page /Parent 1 0 R>> endobj\n' $((i + 1)); done
-    printf '%%%%EOF\n'; } >"$1"
-}
 
 start_x_server
 
