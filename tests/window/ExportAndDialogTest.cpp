@@ -121,6 +121,14 @@ protected:
         return said;
     }
 
+    // Exports over an existing file, agreeing to replace it.
+    void exportReplacing(const QString& name)
+    {
+        inDialog("toolStripButton3", [&](QFileDialog* dialog) {
+            EXPECT_TRUE(confirmName(dialog, name, true).contains("already exists"));
+        });
+    }
+
     void addOneFile()
     {
         writePdf(folder, "a.pdf", 1);
@@ -241,7 +249,7 @@ TEST_F(ExportAndDialogTest, InAFolderClosedToNewFilesOnlyAnExistingFileIsWritten
     EXPECT_EQ(statusOf(folder.filePath("shut/own.csv")).st_ino, ownFile);
 }
 
-TEST_F(ExportAndDialogTest, ReplacingAFileKeepsItsOtherNamesAndItsOwner)
+TEST_F(ExportAndDialogTest, ReplacingAFileKeepsItsOtherNames)
 {
     ReportRecorder recorder;
     addOneFile();
@@ -249,31 +257,29 @@ TEST_F(ExportAndDialogTest, ReplacingAFileKeepsItsOtherNamesAndItsOwner)
     ASSERT_EQ(::link(QFile::encodeName(folder.filePath("linked.csv")).constData(),
                      QFile::encodeName(folder.filePath("other name.csv")).constData()),
               0);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        writeFile(folder.filePath("theirs.csv"), "old");
-        ASSERT_EQ(::chown(QFile::encodeName(folder.filePath("theirs.csv")).constData(), kNobody, kNobody), 0);
-    }
-
-    const auto exportTo = [this](const QString& name) {
-        inDialog("toolStripButton3", [&](QFileDialog* dialog) {
-            EXPECT_TRUE(confirmName(dialog, name, true).contains("already exists"));
-        });
-    };
-    exportTo("linked.csv");
+    exportReplacing("linked.csv");
     EXPECT_EQ(contentOf(folder.filePath("linked.csv")), exportedText());
     EXPECT_EQ(contentOf(folder.filePath("other name.csv")), exportedText());
     EXPECT_EQ(statusOf(folder.filePath("linked.csv")).st_nlink, 2u);
+    EXPECT_TRUE(recorder.reports.empty());
+}
 
-    if (root) {
-        exportTo("theirs.csv");
-        const struct stat theirs = statusOf(folder.filePath("theirs.csv"));
-        EXPECT_EQ(theirs.st_uid, kNobody);
-        EXPECT_EQ(theirs.st_gid, kNobody);
-        EXPECT_EQ(contentOf(folder.filePath("theirs.csv")), exportedText());
-    }
+TEST_F(ExportAndDialogTest, ReplacingAnotherUsersFileKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    ReportRecorder recorder;
+    addOneFile();
+    // Root gives the new file the old owner and group.
+    writeFile(folder.filePath("theirs.csv"), "old");
+    ASSERT_EQ(::chown(QFile::encodeName(folder.filePath("theirs.csv")).constData(), kNobody, kNobody), 0);
+    exportReplacing("theirs.csv");
+    const struct stat theirs = statusOf(folder.filePath("theirs.csv"));
+    EXPECT_EQ(theirs.st_uid, kNobody);
+    EXPECT_EQ(theirs.st_gid, kNobody);
+    EXPECT_EQ(contentOf(folder.filePath("theirs.csv")), exportedText());
 
-    // Another user's file that this one may write but not own: written in place.
+    // An ordinary user who may write root's file but not give a file to root: written in place.
     QDir(folder.path()).mkdir("shared");
     ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
     ::chmod(QFile::encodeName(folder.filePath("shared")).constData(), 0777);
@@ -282,13 +288,13 @@ TEST_F(ExportAndDialogTest, ReplacingAFileKeepsItsOtherNamesAndItsOwner)
     const struct stat before = statusOf(folder.filePath("shared/common.csv"));
     {
         const AsOrdinaryUser user;
-        if (root && !user.ordinary())
+        if (!user.ordinary())
             GTEST_SKIP() << "cannot take the rights of an ordinary user";
-        exportTo("shared/common.csv");
+        exportReplacing("shared/common.csv");
     }
     const struct stat after = statusOf(folder.filePath("shared/common.csv"));
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_uid, 0u);
     EXPECT_EQ(contentOf(folder.filePath("shared/common.csv")), exportedText());
     EXPECT_EQ(QDir(folder.filePath("shared")).entryList(QDir::Files), QStringList({"common.csv"}));
     EXPECT_TRUE(recorder.reports.empty());
