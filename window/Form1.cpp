@@ -5,8 +5,10 @@
 #include "DataGridView.h"
 #include "DesignScale.h"
 #include "DesktopLaunch.h"
+#include "ExportTarget.h"
 #include "Failure.h"
 #include "FailureGuard.h"
+#include "FileDialogs.h"
 #include "IconOnlyButtonStyle.h"
 #include "ListFigures.h"
 #include "MenuKeys.h"
@@ -29,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -50,9 +51,6 @@ const QString kUpdating = QStringLiteral("Updating...");
 const QString kReady = QStringLiteral("Ready");
 const QString kPdfFilter = QStringLiteral("PDF Files (*.PDF)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
-const QString kCsvFileType = QStringLiteral("CSV File");
-const QString kCsvFilter = kCsvFileType + QStringLiteral(" (*.csv)");
-const QString kAnyFileFilter = QStringLiteral("*.* (*)");
 
 constexpr int kFileNameColumn = 0;
 constexpr int kPagesColumn = 1;
@@ -87,26 +85,6 @@ std::int64_t pageNumber(const QString& text)
     return text.isEmpty() ? 0 : value;
 }
 
-// The save dialog of the export: ".csv" is added to a bare name only under "CSV File".
-class ExportDialog : public QFileDialog {
-public:
-    explicit ExportDialog(QWidget* parent)
-        : QFileDialog(parent, QStringLiteral("Export CSV"))
-    {
-        setAcceptMode(QFileDialog::AcceptSave);
-        setOption(QFileDialog::HideNameFilterDetails);
-        setNameFilters({kCsvFilter, kAnyFileFilter});
-    }
-
-    void accept() override
-    {
-        // With the pattern hidden the dialog names the chosen type by its bare label.
-        const bool csv = selectedNameFilter().startsWith(kCsvFileType);
-        setDefaultSuffix(csv ? QStringLiteral("csv") : QString());
-        QFileDialog::accept();
-    }
-};
-
 // Qt's own dialog starts its detail columns too narrow for a size, a file type or a date, and
 // remembers their widths from one use to the next; each folder it lists widens them to what they
 // show. A platform dialog has no such view and keeps its own layout, and its own size.
@@ -120,26 +98,6 @@ void fitFileDetailsToEachListing(QFileDialog& dialog)
         for (int column = 1; column < view->header()->count(); ++column)
             view->resizeColumnToContents(column);
     });
-}
-
-// All or nothing: a failed write leaves the old file as it was. Written unbuffered and checked
-// piece by piece, because a buffered QSaveFile commits a short write (a full disk) as success.
-void writeWholeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    const auto fail = [&] {
-        throw Failure(QStringLiteral("Could not write the file '%1': %2").arg(path, file.errorString()).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail();
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            fail();
-        done += written;
-    }
-    if (!file.commit())
-        fail();
 }
 
 } // namespace
@@ -403,7 +361,7 @@ void Form1::createStatusStrip()
 
 void Form1::createOpenFileDialog()
 {
-    openFileDialog1 = new QFileDialog(this);
+    openFileDialog1 = new AddFilesDialog(this);
     openFileDialog1->setObjectName(QStringLiteral("openFileDialog1"));
     openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
     openFileDialog1->selectFile(QStringLiteral("openFileDialog1"));

@@ -1,0 +1,180 @@
+#include "ExportTarget.h"
+
+#include "Failure.h"
+#include "FileAccess.h"
+#include "NativePath.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace folvane {
+namespace {
+
+QString notRegularFileMessage(const QString& path)
+{
+    return QStringLiteral("The path '%1' is not a regular file.").arg(path);
+}
+
+QString deniedMessage(int error, const QString& path)
+{
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("Access to the path '%1' is denied.").arg(path);
+    return QString::fromStdString(systemErrorMessage(error, path.toStdString()));
+}
+
+[[noreturn]] void failWriting(const QString& path, const QString& reason)
+{
+    throw Failure(QStringLiteral("Could not write the file '%1': %2").arg(path, reason).toStdString());
+}
+
+[[noreturn]] void failWriting(const QString& path, int error)
+{
+    failWriting(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Root may write any file; a file without a single write bit is read-only to everyone all the same.
+bool hasWriteBit(mode_t mode)
+{
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool canAccess(const std::filesystem::path& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+QString newFileRefusal(const QString& path, const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = target.parent_path();
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return QStringLiteral("Could not find a part of the path '%1'.").arg(path);
+    if (!canAccess(folder, W_OK | X_OK))
+        return deniedMessage(errno, path);
+    return {};
+}
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The new file takes the old one's place unnoticed only with the old owner and group.
+bool keepsOwnerAndGroup(int descriptor, const struct stat& old)
+{
+    struct stat written {};
+    if (::fstat(descriptor, &written) != 0)
+        return false;
+    if (sameFile(written, old) || (written.st_uid == old.st_uid && written.st_gid == old.st_gid))
+        return true;
+    return ::fchown(descriptor, old.st_uid, old.st_gid) == 0;
+}
+
+// Every byte or a failure: a short write (a full disk) is never taken for success.
+template <typename Write, typename Fail>
+void writeAll(const QByteArray& bytes, Write write, Fail fail)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            fail();
+        done += written;
+    }
+}
+
+// All or nothing: a failed write leaves the old file as it was. Written unbuffered, because a
+// buffered QSaveFile commits a short write as success.
+// A folder where no new file may be made gets the file written in place instead.
+// Returns false, having written nothing, when the new file could not keep the old one's owner.
+bool writeByRename(const QString& path, const QByteArray& bytes, const struct stat* old)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    const auto fail = [&] { failWriting(path, file.errorString()); };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
+    if (old && !keepsOwnerAndGroup(file.handle(), *old))
+        return false;
+    writeAll(bytes, [&](const char* data, qint64 size) { return file.write(data, size); }, fail);
+    if (!file.commit())
+        fail();
+    return true;
+}
+
+// Opened without truncating, so that nothing changes unless the path still names a regular file.
+void writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    struct Descriptor {
+        int value;
+        ~Descriptor()
+        {
+            if (value >= 0)
+                ::close(value);
+        }
+    } file{::open(nativePath(path).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    const auto fail = [&] { failWriting(path, errno); };
+    if (file.value < 0)
+        fail();
+    struct stat status {};
+    if (::fstat(file.value, &status) != 0)
+        fail();
+    if (!S_ISREG(status.st_mode))
+        throw Failure(notRegularFileMessage(path).toStdString());
+    if (::ftruncate(file.value, 0) != 0)
+        fail();
+    const auto write = [&](const char* data, qint64 size) {
+        ssize_t written;
+        do
+            written = ::write(file.value, data, static_cast<size_t>(size));
+        while (written < 0 && errno == EINTR);
+        return static_cast<qint64>(written);
+    };
+    writeAll(bytes, write, fail);
+    if (::close(std::exchange(file.value, -1)) != 0)
+        fail();
+}
+
+} // namespace
+
+QString exportRefusal(const QString& path)
+{
+    const std::filesystem::path target = nativePath(path);
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return newFileRefusal(path, target);
+        return deniedMessage(errno, path);
+    }
+    if (S_ISDIR(status.st_mode))
+        return {};
+    if (!S_ISREG(status.st_mode))
+        return notRegularFileMessage(path);
+    if (!hasWriteBit(status.st_mode))
+        return QStringLiteral("The file '%1' is read-only.").arg(path);
+    if (!canAccess(target, W_OK))
+        return deniedMessage(errno, path);
+    return {};
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    struct stat old {};
+    if (::stat(nativePath(path).c_str(), &old) != 0) {
+        writeByRename(path, bytes, nullptr);
+        return;
+    }
+    if (!S_ISREG(old.st_mode))
+        throw Failure(notRegularFileMessage(path).toStdString());
+    // A rename would part the file from its other names.
+    if (old.st_nlink == 1 && writeByRename(path, bytes, &old))
+        return;
+    writeInPlace(path, bytes);
+}
+
+} // namespace folvane

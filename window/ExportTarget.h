@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace folvane {
+
+// Why the export cannot go to this path, in words for the user, or an empty text when nothing
+// stands in its way. A folder is no target: the save dialog opens it instead.
+QString exportRefusal(const QString& path);
+
+// Writes the whole export to path. A new file, or a file that a rename leaves as the user knew
+// it, is replaced all or nothing; any other regular file is emptied and written in place; what
+// is not a regular file is refused before it is opened. Failures name the path.
+void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace folvane
