@@ -101,15 +101,6 @@ bool desktopIsInteractive()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-void quitApplication()
-{
-    quitChosen = true;
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
-    // Also ends a loop that has not started yet (a failure while the window first loads).
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
 } // namespace
 
 QString failureReportText(const QString& message, const QString& kind)
@@ -146,7 +137,16 @@ void FailureGuard::reportCurrentFailure()
     }
     reportOpen = false;
     if (answer == ReportAnswer::Quit)
-        quitApplication();
+        quitProgram();
+}
+
+void FailureGuard::quitProgram()
+{
+    quitChosen = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+    // Also ends a loop that has not started yet (a failure while the window first loads).
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 bool FailureGuard::quitRequested()
