@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
 #include <cxxabi.h>
+#include <link.h>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -58,23 +58,22 @@ FailureFacts factsOfCurrentFailure()
     }
 }
 
+// The executable and the shared libraries in the order the loader took them in; mapped data
+// files (fonts, caches, locales) are no modules, and the loader's own list never holds them.
 QString loadedModules()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
     QStringList modules;
-    QSet<QString> seen;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash < 0)
-            continue;
-        const QString path = QString::fromUtf8(line.mid(slash));
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            modules << path;
-        }
-    }
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, std::size_t, void* list) {
+            const QString name = QFile::decodeName(module->dlpi_name);
+            // The executable has no name here; the kernel's virtual object has no file.
+            if (name.isEmpty())
+                static_cast<QStringList*>(list)->append(QCoreApplication::applicationFilePath());
+            else if (name.startsWith(QLatin1Char('/')))
+                static_cast<QStringList*>(list)->append(name);
+            return 0;
+        },
+        &modules);
     return modules.join(QLatin1Char('\n'));
 }
 
@@ -100,15 +99,6 @@ bool desktopIsInteractive()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-void quitApplication()
-{
-    quitChosen = true;
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
-    // Also ends a loop that has not started yet (a failure while the window first loads).
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -147,7 +137,16 @@ void FailureGuard::reportCurrentFailure()
     }
     reportOpen = false;
     if (answer == ReportAnswer::Quit)
-        quitApplication();
+        quitProgram();
+}
+
+void FailureGuard::quitProgram()
+{
+    quitChosen = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+    // Also ends a loop that has not started yet (a failure while the window first loads).
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 bool FailureGuard::quitRequested()

@@ -28,7 +28,12 @@ public:
         return [handler]() { run(handler); };
     }
 
-    // True once the user chose "&Quit": callers that run nested loops stop there.
+    // Ends the program as "&Quit" does: every window closes, every running loop ends, and the
+    // process ends with exit code 0. The session's end goes the same way.
+    static void quitProgram();
+
+    // True once the program is ending: callers that run nested loops stop there, and a window
+    // not yet shown stays hidden.
     static bool quitRequested();
 
     // The seam through which tests see and answer reports without a person.

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -19,9 +20,12 @@ public:
 
 private:
     void toggleDetails();
+    void fitWidthTo(int availableWidth);
 
+    QLabel* text_ = nullptr;
     QPlainTextEdit* detailsBox_ = nullptr;
-    QPushButton* detailsButton_ = nullptr;
+    QPushButton* continueButton_ = nullptr;
+    int widthLimit_ = QWIDGETSIZE_MAX;
     ReportAnswer answer_ = ReportAnswer::Continue;
 };
 

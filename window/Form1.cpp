@@ -640,7 +640,7 @@ void Form1::aboutToolStripMenuItem_Click()
 void Form1::exitToolStripMenuItem_Click()
 {
     QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
+    QCoreApplication::quit();
 }
 
 } // namespace folvane

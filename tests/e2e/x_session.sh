@@ -5,8 +5,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The server picks a free display itself and names it once it is ready, so parallel runs of
 # these tests cannot take the same display.
-start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+start_x_server() { # [Xvfb screen options, one 1280x1024 screen unless given]
+  local screens=("$@")
+  [ ${#screens[@]} -gt 0 ] || screens=(-screen 0 1280x1024x24)
+  Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && { export DISPLAY=":$(head -1 "$work/display")"; return 0; }
@@ -25,6 +27,14 @@ wait_for_window() { # name -> window id
     sleep 0.1
   done
   fail "no window '$1' appeared"
+}
+
+wait_for_exit() { # -> the program's exit code as this function's status
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; return $?; }
+    sleep 0.1
+  done
+  fail "the program did not end"
 }
 
 make_pdf() { # path pages

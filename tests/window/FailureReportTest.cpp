@@ -3,12 +3,20 @@
 #include "FailureReportDialog.h"
 #include "TestSupport.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace folvane {
 namespace {
@@ -89,6 +97,37 @@ TEST(FailureGuardTest, AFailureWhileAReportIsOpenIsDropped)
     EXPECT_EQ(reports, 1);
 }
 
+TEST(FailureGuardTest, DetailsListTheExecutableAndTheSharedLibrariesOnly)
+{
+    // A mapped data file, as fonts and font caches are, is no module.
+    QTemporaryDir folder;
+    QFile data(folder.filePath("mapped.dat"));
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    data.write(QByteArray(4096, 'x'));
+    data.flush();
+    ASSERT_NE(data.map(0, 4096), nullptr);
+
+    ReportRecorder recorder;
+    FailureGuard::run([] { throw Failure("x"); });
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    const QString details = recorder.reports[0].details;
+    const QString heading = "Loaded modules **************\n";
+    ASSERT_TRUE(details.contains(heading));
+    const QStringList modules = details.mid(details.indexOf(heading) + heading.size()).split('\n');
+
+    EXPECT_EQ(modules.value(0), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(std::any_of(modules.begin(), modules.end(),
+                            [](const QString& path) { return path.contains("/libQt6Widgets.so"); }));
+    EXPECT_EQ(modules.size(), QSet<QString>(modules.begin(), modules.end()).size()) << "each module once";
+    QStringList notModules;
+    for (const QString& path : modules) {
+        QFile module(path);
+        if (!module.open(QIODevice::ReadOnly) || module.read(4) != "\x7f" "ELF")
+            notModules << path;
+    }
+    EXPECT_TRUE(notModules.isEmpty()) << notModules.join(", ").toStdString();
+}
+
 TEST(FailureGuardTest, QuitClosesEveryWindowAndEndsTheLoopWithZero)
 {
     // In a child process: the quit choice stays for the rest of the process that made it.
@@ -142,12 +181,79 @@ TEST_F(FailureReportDialogTest, DetailsShowsAndHidesTheTechnicalText)
     EXPECT_EQ(answer, ReportAnswer::Continue);
 }
 
-TEST_F(FailureReportDialogTest, EnterContinuesAndQuitQuits)
+TEST_F(FailureReportDialogTest, EnterPressesTheFocusedButtonAndContinueHasTheFocusFirst)
 {
-    testing::whenModalOpens([](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-    EXPECT_EQ(dialog.ask(), ReportAnswer::Continue);
+    struct Case {
+        const char* keysBeforeEnter;
+        QList<QKeyCombination> keys;
+        ReportAnswer answer;
+        bool detailsShown;
+    };
+    const Case cases[] = {
+        {"none", {}, ReportAnswer::Continue, false},
+        {"Tab to Quit", {Qt::Key_Tab}, ReportAnswer::Quit, false},
+        {"Shift+Tab to Details", {QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)}, ReportAnswer::Continue, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keysBeforeEnter);
+        FailureReportDialog report(content);
+        bool detailsShown = false;
+        testing::whenModalOpens([&](QWidget*) {
+            EXPECT_EQ(QApplication::focusWidget(), report.findChild<QPushButton*>("continueButton"));
+            for (const QKeyCombination key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            detailsShown = report.findChild<QPlainTextEdit*>("detailsText")->isVisible();
+            // Details keeps the report open; Escape then means Continue.
+            if (report.isVisible())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(report.ask(), c.answer);
+        EXPECT_EQ(detailsShown, c.detailsShown);
+    }
+}
+
+TEST_F(FailureReportDialogTest, QuitQuits)
+{
     testing::whenModalOpens([this](QWidget*) { QTest::mouseClick(button("quitButton"), Qt::LeftButton); });
     EXPECT_EQ(dialog.ask(), ReportAnswer::Quit);
+}
+
+TEST(FailureReportWidthTest, AVeryLongPathWrapsWithinTheScreen)
+{
+    const QString folder = "/tmp/" + QString(240, QLatin1Char('d'));
+    const QString shortText = kExplanation + "\n\nCould not find file '/tmp/data/appimage.ico'.";
+    const QString longText = kExplanation + "\n\nCould not find file '" + folder + "/data/appimage.ico'.";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 1600) << "the path must be wider than the screen";
+
+    auto measure = [&](const QString& text, bool withDetails) {
+        FailureReportDialog report({"Folvane", text, "Exception: folvane::Failure\nMessage: " + text});
+        QRect frame;
+        QRect quit;
+        testing::whenModalOpens([&](QWidget*) {
+            if (withDetails)
+                QTest::mouseClick(report.findChild<QPushButton*>("detailsButton"), Qt::LeftButton);
+            QApplication::processEvents();
+            frame = report.frameGeometry();
+            auto* quitButton = report.findChild<QPushButton*>("quitButton");
+            quit = QRect(quitButton->mapToGlobal(QPoint(0, 0)), quitButton->size());
+            QTest::keyClick(&report, Qt::Key_Escape);
+        });
+        report.ask();
+        return std::pair{frame, quit};
+    };
+    const int shortHeight = measure(shortText, false).first.height();
+    for (const bool withDetails : {false, true}) {
+        SCOPED_TRACE(withDetails ? "details shown" : "details hidden");
+        const auto [frame, quit] = measure(longText, withDetails);
+        EXPECT_GE(frame.left(), area.left());
+        EXPECT_LE(frame.right(), area.right());
+        EXPECT_TRUE(area.contains(quit)) << quit.x() << "," << quit.y();
+        if (!withDetails) {
+            EXPECT_GT(frame.height(), shortHeight) << "the path takes lines of its own";
+        }
+    }
 }
 
 } // namespace
