@@ -14,14 +14,6 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-wait_for_exit() { # -> exit code
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; return $?; }
-    sleep 0.1
-  done
-  fail "the program did not end"
-}
-
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
