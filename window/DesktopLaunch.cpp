@@ -1,13 +1,15 @@
 #include "DesktopLaunch.h"
 
+#include "DetachedOpener.h"
 #include "Failure.h"
+#include "FailureGuard.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDesktopServices>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -17,46 +19,79 @@ namespace {
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 
-// The desktop hands no reason back when it cannot open something; these are the sentences the
-// user knows from the shell for the two cases we can tell apart.
+// The desktop's own opener of files and addresses, the one the desktop services use.
+const QString kOpener = QStringLiteral("xdg-open");
+// Its exit code when no program is set up for the file's type or the address's scheme.
+constexpr int kOpenerFoundNoApplication = 3;
+
 const QString kNoAssociatedProgram =
     QStringLiteral("No application is associated with the specified file for this operation.");
 const QString kFileNotFound = QStringLiteral("The system cannot find the file specified.");
+
+QString startErrorMessage(const QString& target, const QString& workingDirectory, const QString& reason)
+{
+    return QStringLiteral("An error occurred trying to start process '%1' with working directory '%2'. %3")
+        .arg(target, QDir::toNativeSeparators(workingDirectory), reason);
+}
 
 [[noreturn]] void failLaunch(const QString& target, const QString& reason)
 {
     throw Failure(launchFailureMessage(target, reason).toStdString());
 }
 
-void openUrlOrFail(const QUrl& url, const QString& target)
+// Why the opener failed, in its own words where it gave any; empty when it did not fail.
+QString openerFailureReason(const QString& opener, const OpenerEnd& end)
 {
-    if (!QDesktopServices::openUrl(url))
+    switch (end.kind) {
+    case OpenerEnd::Kind::StillRunning:
+        return {};
+    case OpenerEnd::Kind::NotStarted:
+        return qt_error_string(end.code);
+    case OpenerEnd::Kind::Exited:
+        if (end.code == 0)
+            return {};
+        if (end.code == kOpenerFoundNoApplication)
+            return kNoAssociatedProgram;
+        if (!end.errorOutput.isEmpty())
+            return end.errorOutput;
+        return QStringLiteral("'%1' ended with exit code %2.").arg(opener).arg(end.code);
+    case OpenerEnd::Kind::Signalled:
+        if (!end.errorOutput.isEmpty())
+            return end.errorOutput;
+        return QStringLiteral("'%1' was ended by signal %2.").arg(opener).arg(end.code);
+    }
+    return {};
+}
+
+// Hands `argument` to the desktop's opener. The opener ends after this returns, so a failure it
+// reports goes to the failure report from here, on its own, as any failed handler's would.
+void launchThroughOpener(const QString& target, const QString& argument)
+{
+    const QString opener = QStandardPaths::findExecutable(kOpener);
+    if (opener.isEmpty())
         failLaunch(target, kNoAssociatedProgram);
+    const QString workingDirectory = QDir::currentPath();
+    const QString notStarted = startDetachedOpener(opener, {argument}, [target, workingDirectory](const OpenerEnd& end) {
+        const QString reason = openerFailureReason(kOpener, end);
+        if (reason.isEmpty())
+            return;
+        const std::string message = startErrorMessage(target, workingDirectory, reason).toStdString();
+        FailureGuard::run([message] { throw Failure(message); });
+    });
+    if (!notStarted.isEmpty())
+        failLaunch(target, notStarted);
 }
 
-bool fileManagerIsReachable(const QDBusConnection& bus)
+void openFolder(const QString& folder)
 {
-    const QDBusConnectionInterface* daemon = bus.interface();
-    if (!daemon)
-        return false;
-    return daemon->isServiceRegistered(kFileManagerService).value()
-        || daemon->activatableServiceNames().value().contains(kFileManagerService);
+    launchThroughOpener(folder, folder);
 }
 
-// The freedesktop call that opens the file's folder with the file selected; false when no
-// file manager on the session bus took it.
-bool askFileManagerToShow(const QString& absolutePath)
+// A file manager that has the call may still show the file however late; only one that refused
+// it, or was never there, leaves the folder to be opened instead.
+bool fileManagerRefused(const QDBusPendingCallWatcher& answer)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !fileManagerIsReachable(bus))
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath,
-                                                       kFileManagerService, QStringLiteral("ShowItems"));
-    const QString uri = QString::fromUtf8(QUrl::fromLocalFile(absolutePath).toEncoded());
-    call << QStringList{uri} << QString();
-    // A file manager that does not answer soon must not hold the window; the folder opens instead.
-    constexpr int kAnswerMilliseconds = 5000;
-    return bus.call(call, QDBus::Block, kAnswerMilliseconds).type() == QDBusMessage::ReplyMessage;
+    return answer.isError() && answer.error().type() != QDBusError::NoReply;
 }
 
 } // namespace
@@ -64,23 +99,35 @@ bool askFileManagerToShow(const QString& absolutePath)
 void showInFileManager(const QString& path)
 {
     const QFileInfo file(path);
-    if (askFileManagerToShow(file.absoluteFilePath()))
-        return;
     const QString folder = file.absolutePath();
-    openUrlOrFail(QUrl::fromLocalFile(folder), folder);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder(folder);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath,
+                                                       kFileManagerService, QStringLiteral("ShowItems"));
+    call << QStringList{QString::fromUtf8(QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded())} << QString();
+    // The answer comes in its own time; the window goes on meanwhile.
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        if (fileManagerRefused(*finished))
+            FailureGuard::run([folder] { openFolder(folder); });
+    });
 }
 
 void openWithDefaultApplication(const QString& path)
 {
-    // The desktop's opener runs detached and never reports a missing file, so we do, at once.
+    // The opener would say so only later; the missing file is reported at once.
     if (!QFileInfo::exists(path))
         failLaunch(path, kFileNotFound);
-    openUrlOrFail(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), path);
+    launchThroughOpener(path, QFileInfo(path).absoluteFilePath());
 }
 
 void openAuthorWebPage()
 {
-    openUrlOrFail(QUrl(kAuthorWebPage), kAuthorWebPage);
+    launchThroughOpener(kAuthorWebPage, kAuthorWebPage);
 }
 
 bool fileExists(const QString& path)
@@ -97,8 +144,7 @@ bool fileExists(const QString& path)
 
 QString launchFailureMessage(const QString& target, const QString& reason)
 {
-    return QStringLiteral("An error occurred trying to start process '%1' with working directory '%2'. %3")
-        .arg(target, QDir::toNativeSeparators(QDir::currentPath()), reason);
+    return startErrorMessage(target, QDir::currentPath(), reason);
 }
 
 } // namespace folvane

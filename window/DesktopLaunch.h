@@ -7,8 +7,10 @@ namespace folvane {
 // The author's web page, opened by the status strip's credit and the About box's link.
 inline const QString kAuthorWebPage = QStringLiteral("https://www.example.com/folvane");
 
-// Each launch hands the path or address over as one argument, never through a shell, and throws
-// folvane::Failure with launchFailureMessage when it cannot be started.
+// Each launch hands the path or address to the desktop's opener as one argument, never through a
+// shell, and returns without waiting for it. It throws folvane::Failure with launchFailureMessage
+// when it cannot be started; when the opener or the file manager fails later, that failure goes to
+// the failure report then. showInFileManager opens the folder only when no file manager took it.
 void showInFileManager(const QString& path);
 void openWithDefaultApplication(const QString& path);
 void openAuthorWebPage();

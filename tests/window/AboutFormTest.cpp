@@ -3,10 +3,10 @@
 #include "Failure.h"
 #include "FailureGuard.h"
 #include "Pictures.h"
+#include "StubOpener.h"
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,6 @@
 namespace folvane {
 namespace {
 
-using testing::UrlRecorder;
 using testing::failureMessageOf;
 
 class ShowCounter : public QObject {
@@ -88,7 +86,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(home_.filePath(QStringLiteral("data"))));
         setApplicationDirectoryForTesting(home_.path());
         writePicture(gradientPicture(96, 106));
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages_, "open");
         owner_.setWindowTitle(QStringLiteral("owner"));
         owner_.setGeometry(150, 100, 500, 400);
         owner_.show();
@@ -97,7 +94,6 @@ protected:
 
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         setApplicationDirectoryForTesting(QString());
     }
 
@@ -105,8 +101,7 @@ protected:
     void writePicture(const QImage& picture) const { ASSERT_TRUE(picture.save(picturePath(), "PNG")); }
 
     QTemporaryDir home_;
-    UrlRecorder pages_;
-    UrlRecorder refuser_;
+    testing::StubOpener opener_;
     testing::ReportRecorder reports_;
     QWidget owner_;
 };
@@ -239,7 +234,7 @@ TEST_F(AboutFormTest, TabThenEnterOpensThePageAndTheBoxStaysOpenUntilOk)
     box.showDialog();
     EXPECT_EQ(focusAfterTab, child<QLabel>(box, "linkLabel1"));
     EXPECT_EQ(focusAfterSecondTab, child<QPushButton>(box, "button1"));
-    EXPECT_EQ(pages_.urls, QList<QUrl>{QUrl(kAuthorWebPage)});
+    EXPECT_EQ(opener_.targets(1), QStringList{kAuthorWebPage});
     EXPECT_TRUE(openAfterLink);
     EXPECT_FALSE(openAfterOk);
     EXPECT_TRUE(reports_.reports.empty());
@@ -253,18 +248,18 @@ TEST_F(AboutFormTest, AClickOnTheLinkOpensThePage)
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
     });
     box.showDialog();
-    EXPECT_EQ(pages_.urls, QList<QUrl>{QUrl(kAuthorWebPage)});
+    EXPECT_EQ(opener_.targets(1), QStringList{kAuthorWebPage});
 }
 
 TEST_F(AboutFormTest, AFailedLaunchIsReportedAndTheBoxStaysOpen)
 {
-    // A handler that cannot be called makes the desktop report that it opened nothing.
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &refuser_, "noSuchSlot");
+    opener_.failWith(3); // as when no browser is set up
     AboutForm box(&owner_);
     bool openAfterFailure = false;
     whileShown([&](AboutForm& shown) {
         press(shown, Qt::Key_Tab);
         press(shown, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !reports_.reports.empty(); }, 10000));
         openAfterFailure = shown.isVisible();
     });
     box.showDialog();

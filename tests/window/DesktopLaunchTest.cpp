@@ -1,27 +1,25 @@
 #include "DesktopLaunch.h"
 #include "Failure.h"
+#include "Form1Fixture.h"
+#include "StubOpener.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -29,10 +27,11 @@
 namespace folvane {
 namespace {
 
-using testing::UrlRecorder;
+using testing::ReportRecorder;
+using testing::StubOpener;
 using testing::failureMessageOf;
+using testing::writePdf;
 
-// Stands in for the desktop's opener of one URL scheme.
 QString touchFile(const QString& path)
 {
     QFile file(path);
@@ -41,25 +40,31 @@ QString touchFile(const QString& path)
     return path;
 }
 
-// A session bus of the tests' own, so that no real file manager is ever asked; it lives as long
-// as the process, because the session connection is made once per process.
-class PrivateSessionBus {
+QString fileUri(const QString& path)
+{
+    return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+}
+
+// A session bus of the tests' own, so that no real file manager is ever asked. It is set up before
+// any test, whatever their order, because the session connection is made once per process, and
+// lives as long as the process.
+class PrivateSessionBus : public ::testing::Environment {
 public:
-    static PrivateSessionBus& instance()
-    {
-        static auto* bus = new PrivateSessionBus;
-        return *bus;
-    }
+    static QString address() { return address_; }
 
-    QString address() const { return address_; }
-
-private:
-    PrivateSessionBus()
+    void SetUp() override
     {
         if (!startDaemon())
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/folvane-test-bus");
+        QDBusConnection::sessionBus();
+    }
+    void TearDown() override
+    {
+        daemon_.kill();
+        daemon_.waitForFinished();
     }
 
+private:
     bool startDaemon()
     {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
@@ -95,101 +100,123 @@ private:
         return true;
     }
 
+    static inline QString address_;
     QTemporaryDir folder_;
     QProcess daemon_;
-    QString address_;
 };
 
-// The freedesktop file manager interface, answering on its own thread while the program waits.
-class FakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+[[maybe_unused]] ::testing::Environment* const privateSessionBus =
+    ::testing::AddGlobalTestEnvironment(new PrivateSessionBus);
+
+// True when this process's session connection goes to the tests' own bus.
+bool onPrivateBus()
+{
+    return !PrivateSessionBus::address().isEmpty() && QDBusConnection::sessionBus().isConnected();
+}
+
+// The stand-in file manager, a process of its own on the private bus, answering as told.
+class StubFileManager {
 public:
-    QStringList shownUris() const
+    explicit StubFileManager(const QString& mode)
     {
-        QMutexLocker lock(&mutex_);
-        return uris_;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), PrivateSessionBus::address());
+        process_.setProcessEnvironment(environment);
+        process_.start(QStringLiteral(FOLVANE_STUB_FILE_MANAGER), {mode});
+        EXPECT_TRUE(saidLine(QStringLiteral("ready"))) << "the stub file manager did not start";
     }
-public Q_SLOTS:
-    void ShowItems(const QStringList& uris, const QString& startupId)
+    ~StubFileManager()
     {
-        Q_UNUSED(startupId);
-        QMutexLocker lock(&mutex_);
-        uris_ += uris;
+        process_.kill();
+        process_.waitForFinished();
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                QStringLiteral("org.freedesktop.FileManager1"));
+        }));
+    }
+    StubFileManager(const StubFileManager&) = delete;
+    StubFileManager& operator=(const StubFileManager&) = delete;
+
+    // The first line it printed that starts with `start`, once it came.
+    std::optional<QString> saidLine(const QString& start)
+    {
+        std::optional<QString> found;
+        const bool came = QTest::qWaitFor([&] {
+            output_ += QString::fromUtf8(process_.readAllStandardOutput());
+            for (const QString& line : output_.split(QLatin1Char('\n')))
+                if (line.startsWith(start) && output_.contains(line + QLatin1Char('\n')))
+                    found = line;
+            return found.has_value();
+        }, 10000);
+        return came ? found : std::nullopt;
     }
 
 private:
-    mutable QMutex mutex_;
-    QStringList uris_;
+    QProcess process_;
+    QString output_;
 };
 
-class RunningFakeFileManager {
-public:
-    explicit RunningFakeFileManager(const QString& address)
-        : connection_(QDBusConnection::connectToBus(address, QStringLiteral("fake-file-manager")))
-    {
-        thread_.start();
-        manager_.moveToThread(&thread_);
-        connection_.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager_,
-                                   QDBusConnection::ExportAllSlots);
-        registered_ = connection_.registerService(QStringLiteral("org.freedesktop.FileManager1"));
-    }
-    ~RunningFakeFileManager()
-    {
-        connection_.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
-        connection_.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-file-manager"));
-        thread_.quit();
-        thread_.wait();
-    }
-
-    bool registered() const { return registered_; }
-    QStringList shownUris() const { return manager_.shownUris(); }
-
-private:
-    QDBusConnection connection_;
-    QThread thread_;
-    FakeFileManager manager_;
-    bool registered_ = false;
+struct ProcessFacts {
+    pid_t parent = 0;
+    pid_t session = 0;
+    char state = '?';
 };
+
+std::optional<ProcessFacts> factsOf(pid_t process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    // After the name in parentheses: state, parent, process group, session.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 4)
+        return std::nullopt;
+    return ProcessFacts{fields[1].toInt(), fields[3].toInt(), fields[0].isEmpty() ? '?' : fields[0][0]};
+}
+
+// Our child processes other than the private bus's daemon and stand-ins we run ourselves.
+QStringList childrenOfOurs()
+{
+    QStringList children;
+    const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : all) {
+        bool number = false;
+        const pid_t process = entry.toInt(&number);
+        const std::optional<ProcessFacts> facts = number ? factsOf(process) : std::nullopt;
+        if (!facts || facts->parent != ::getpid())
+            continue;
+        QFile name(QStringLiteral("/proc/%1/comm").arg(process));
+        const QString command = name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll().trimmed()) : QString();
+        if (command != QLatin1String("dbus-daemon") && command != QLatin1String("stub_file_manag"))
+            children << QStringLiteral("%1 %2 %3").arg(process).arg(command).arg(facts->state);
+    }
+    return children;
+}
+
+// --- The launches on their own ---------------------------------------------------------------
 
 class DesktopLaunchTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { PrivateSessionBus::instance(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &files_, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages_, "open");
-    }
-    void TearDown() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-
-    // True when this process's session connection goes to the tests' own bus.
-    static bool onPrivateBus()
-    {
-        const QString address = PrivateSessionBus::instance().address();
-        return !address.isEmpty() && qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS") == address
-            && QDBusConnection::sessionBus().isConnected();
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     QTemporaryDir folder_;
-    UrlRecorder files_;
-    UrlRecorder pages_;
-    UrlRecorder refuser_;
+    StubOpener opener_;
+    ReportRecorder reports_;
 };
 
-TEST_F(DesktopLaunchTest, OpenHandsTheFileToTheDesktopAsOneUrl)
+TEST_F(DesktopLaunchTest, TheOpenerGetsTheFileOrAddressAsOneArgument)
 {
     const QString path = touchFile(folder_.filePath(QStringLiteral("report #1, final?.pdf")));
     openWithDefaultApplication(path);
-    ASSERT_EQ(files_.urls.size(), 1);
-    EXPECT_EQ(files_.urls.front().toLocalFile(), path);
-    EXPECT_TRUE(pages_.urls.isEmpty());
+    EXPECT_EQ(opener_.targets(1), QStringList{path});
+
+    opener_.forget();
+    openAuthorWebPage();
+    openAuthorWebPage();
+    EXPECT_EQ(opener_.targets(2), QStringList({kAuthorWebPage, kAuthorWebPage}));
+    EXPECT_TRUE(QUrl(kAuthorWebPage).scheme() == QLatin1String("https"));
+    EXPECT_TRUE(reports_.reports.empty());
 }
 
 TEST_F(DesktopLaunchTest, OpeningAMissingFileFailsAtOnce)
@@ -199,52 +226,186 @@ TEST_F(DesktopLaunchTest, OpeningAMissingFileFailsAtOnce)
               ("An error occurred trying to start process '" + path + "' with working directory '"
                + QDir::toNativeSeparators(QDir::currentPath()) + "'. The system cannot find the file specified.")
                   .toStdString());
-    EXPECT_TRUE(files_.urls.isEmpty());
+    EXPECT_TRUE(opener_.targets().isEmpty());
 }
 
-TEST_F(DesktopLaunchTest, TheWebPageIsTheOneFixedAddress)
+TEST_F(DesktopLaunchTest, WithoutAnOpenerTheLaunchFailsAtOnce)
 {
-    openAuthorWebPage();
-    openAuthorWebPage();
-    ASSERT_EQ(pages_.urls.size(), 2);
-    EXPECT_EQ(pages_.urls.front(), QUrl(kAuthorWebPage));
-    EXPECT_EQ(pages_.urls.front().scheme(), QStringLiteral("https"));
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    const std::string message = failureMessageOf([] { openAuthorWebPage(); });
+    qputenv("PATH", path);
+    EXPECT_EQ(message, launchFailureMessage(kAuthorWebPage,
+                                            "No application is associated with the specified file for this operation.")
+                           .toStdString());
 }
 
-TEST_F(DesktopLaunchTest, ADesktopThatCannotOpenTheAddressFailsNamingIt)
+TEST_F(DesktopLaunchTest, AViewerStartedByTheOpenerHoldsNothingOfOurs)
 {
-    // A handler that cannot be called makes the desktop report that it opened nothing.
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &refuser_, "noSuchSlot");
-    EXPECT_EQ(failureMessageOf([] { openAuthorWebPage(); }),
-              launchFailureMessage(kAuthorWebPage,
-                                   "No application is associated with the specified file for this operation.")
-                  .toStdString());
+    opener_.startViewer();
+    openWithDefaultApplication(touchFile(folder_.filePath(QStringLiteral("a.pdf"))));
+    ASSERT_EQ(opener_.targets(1).size(), 1);
+    QFile viewerFile(opener_.viewerFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewerFile.size() > 0; }, 10000));
+    ASSERT_TRUE(viewerFile.open(QIODevice::ReadOnly));
+    const pid_t viewer = viewerFile.readAll().trimmed().toInt();
+    ASSERT_GT(viewer, 0);
+
+    const std::optional<ProcessFacts> facts = factsOf(viewer);
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_NE(facts->parent, ::getpid());
+    EXPECT_NE(facts->session, ::getsid(0)) << "it would share our terminal's signals";
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(viewer));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        char link[256] = {};
+        const QString target = QString::fromLocal8Bit(link, ::readlink(QFile::encodeName(fd.filePath()).constData(), link, sizeof link - 1));
+        EXPECT_FALSE(target.contains(QLatin1String("socket:")) || target.contains(QLatin1String("pipe:")))
+            << fd.fileName().toStdString() << " -> " << target.toStdString();
+    }
+    // The go-between that watched the opener is gone and reaped: no zombie, nothing kept.
+    EXPECT_TRUE(QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, 10000))
+        << childrenOfOurs().join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(reports_.reports.empty());
+    ::kill(viewer, SIGTERM);
 }
 
-TEST_F(DesktopLaunchTest, WithoutAFileManagerTheContainingFolderOpens)
-{
-    if (QDBusConnection::sessionBus().isConnected() && !onPrivateBus())
-        GTEST_SKIP() << "a real session bus was reached first; its file manager is not disturbed";
-    const QString path = touchFile(folder_.filePath(QStringLiteral("a, b.pdf")));
-    showInFileManager(path);
-    ASSERT_EQ(files_.urls.size(), 1);
-    EXPECT_EQ(QDir(files_.urls.front().toLocalFile()), QDir(folder_.path()));
-}
+// --- Through the window ----------------------------------------------------------------------
 
-TEST_F(DesktopLaunchTest, TheFileManagerIsAskedToShowTheFile)
+class LaunchWindowTest : public testing::Form1Fixture {
+protected:
+    // Adds one file and selects its row; returns its path.
+    QString addSelectedFile(const QString& name)
+    {
+        const QString path = writePdf(folder, name, 1);
+        addThroughDialog({name});
+        activate();
+        clickRow(0);
+        return path;
+    }
+
+    void pressCtrlG() { QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier); }
+
+    void clickAuthorCredit()
+    {
+        QLabel* credit = label("toolStripStatusLabel31");
+        QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(8, credit->height() / 2));
+    }
+
+    // The one report that came, at the latest a while after the command returned.
+    QString reportedMessage()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !reports.reports.empty(); }, 10000));
+        QTest::qWait(50); // a second report would come now
+        EXPECT_EQ(reports.reports.size(), 1u);
+        if (reports.reports.empty())
+            return {};
+        const QString text = reports.reports.front().text;
+        return text.mid(text.indexOf(QLatin1String("\n\n")) + 2);
+    }
+
+    StubOpener opener;
+    ReportRecorder reports;
+};
+
+const QString kNoApplication = QStringLiteral("No application is associated with the specified file for this operation.");
+
+TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
 {
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
-    RunningFakeFileManager fileManager(PrivateSessionBus::instance().address());
-    ASSERT_TRUE(fileManager.registered());
-
-    const QString path = touchFile(folder_.filePath(QStringLiteral("with space.pdf")));
-    showInFileManager(path);
-
-    EXPECT_EQ(fileManager.shownUris(), QStringList{QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())});
-    EXPECT_TRUE(fileManager.shownUris().value(0).contains(QStringLiteral("with%20space.pdf")));
-    EXPECT_TRUE(files_.urls.isEmpty()) << "the folder is not opened as well";
+    const QString path = addSelectedFile(QStringLiteral("a b, c.pdf"));
+    const QString folderPath = QDir(folder.path()).absolutePath();
+    struct Case {
+        const char* command;
+        int exitCode;
+        QString errorText;
+        QString target;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"toolStripButton6", 3, "xdg-open: no method available for opening 'a b, c.pdf'\n", path, kNoApplication},
+        {"credit", 3, "", kAuthorWebPage, kNoApplication},
+        {"ctrl+g", 3, "", folderPath, kNoApplication}, // no file manager on the bus: the folder
+        {"openSelectedPDFToolStripMenuItem", 4, "xdg-open: the action failed.\n\n", path, "xdg-open: the action failed."},
+        {"credit", 1, "", kAuthorWebPage, "'xdg-open' ended with exit code 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        reports.reports.clear();
+        opener.forget();
+        opener.failWith(c.exitCode, c.errorText);
+        const QString command = QLatin1String(c.command);
+        if (command == QLatin1String("credit"))
+            clickAuthorCredit();
+        else if (command == QLatin1String("ctrl+g"))
+            pressCtrlG();
+        else
+            item(c.command)->trigger();
+        EXPECT_TRUE(reports.reports.empty()) << "the opener's end is known only later";
+        EXPECT_EQ(reportedMessage(), launchFailureMessage(c.target, c.reason));
+        EXPECT_EQ(opener.targets(1), QStringList{c.target});
+    }
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(status(), "Ready");
 }
+
+TEST_F(LaunchWindowTest, AnOpenerThatSucceedsIsNotReported)
+{
+    const QString path = addSelectedFile(QStringLiteral("ok.pdf"));
+    item("toolStripButton6")->trigger();
+    clickAuthorCredit();
+    EXPECT_EQ(opener.targets(2), QStringList({path, kAuthorWebPage}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, 10000));
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
+{
+    if (!onPrivateBus())
+        GTEST_SKIP() << "no private session bus in this process";
+    const QString path = addSelectedFile(QStringLiteral("with space.pdf"));
+    const QString folderPath = QDir(folder.path()).absolutePath();
+    struct Case {
+        const char* fileManager; // nullptr: none on the bus
+        bool folderOpens;
+    };
+    for (const Case& c : {Case{"answer", false}, Case{"refuse", true}, Case{nullptr, true}}) {
+        SCOPED_TRACE(c.fileManager ? c.fileManager : "none");
+        opener.forget();
+        std::optional<StubFileManager> fileManager;
+        if (c.fileManager)
+            fileManager.emplace(QLatin1String(c.fileManager));
+        pressCtrlG();
+        if (fileManager) {
+            EXPECT_EQ(fileManager->saidLine(QStringLiteral("asked")), "asked " + fileUri(path));
+            ASSERT_TRUE(fileManager->saidLine(QStringLiteral("answered")).has_value());
+        }
+        EXPECT_EQ(opener.targets(c.folderOpens ? 1 : 0), c.folderOpens ? QStringList{folderPath} : QStringList());
+    }
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(LaunchWindowTest, ASlowFileManagerNeitherFreezesTheWindowNorGetsTheFolderAsWell)
+{
+    if (!onPrivateBus())
+        GTEST_SKIP() << "no private session bus in this process";
+    const QString path = addSelectedFile(QStringLiteral("slow.pdf"));
+    StubFileManager fileManager(QStringLiteral("late"));
+    qint64 timerFiredAt = 0;
+    QTimer::singleShot(0, window.get(), [&] { timerFiredAt = QDateTime::currentMSecsSinceEpoch(); });
+    pressCtrlG();
+    ASSERT_EQ(fileManager.saidLine(QStringLiteral("asked")), "asked " + fileUri(path));
+    const std::optional<QString> answered = fileManager.saidLine(QStringLiteral("answered"));
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_GT(timerFiredAt, 0);
+    EXPECT_LT(timerFiredAt, answered->section(QLatin1Char(' '), 1).toLongLong())
+        << "the window stood still while the file manager took its time";
+    EXPECT_TRUE(opener.targets().isEmpty()) << "the folder opened although the file manager answered";
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+// --- The file-exists test --------------------------------------------------------------------
 
 TEST(FileExists, TrueOnlyForAnExistingPathThatIsNotAFolder)
 {
@@ -290,5 +451,3 @@ TEST(FileExists, FalseForAPathThatCannotBeExamined)
 
 } // namespace
 } // namespace folvane
-
-#include "DesktopLaunchTest.moc"

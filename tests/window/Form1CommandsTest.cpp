@@ -1,16 +1,15 @@
 #include "DesktopLaunch.h"
 #include "Form1Fixture.h"
 #include "Pictures.h"
+#include "StubOpener.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPainter>
 #include <QToolBar>
-#include <QUrl>
 
 #include <sys/resource.h>
 
@@ -22,21 +21,6 @@ namespace {
 using testing::ReportRecorder;
 using testing::whenModalOpens;
 using testing::writePdf;
-
-// Catches every launch of a file or a web page instead of the desktop.
-class UrlCatcher : public testing::UrlRecorder {
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("file", this, "open");
-        QDesktopServices::setUrlHandler("https", this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("file");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-};
 
 QByteArray contentOf(const QString& path)
 {
@@ -85,7 +69,7 @@ protected:
         return dialogShown;
     }
 
-    UrlCatcher launches;
+    testing::StubOpener launches;
 };
 
 TEST_F(Form1CommandsTest, ExportWritesEveryRowInGridOrderAndDefinedColumnOrder)
@@ -162,11 +146,12 @@ TEST_F(Form1CommandsTest, AFailedExportKeepsTheOldFileAndReportsThePath)
 TEST_F(Form1CommandsTest, OpenSelectedFileUsesTheMostRecentlySelectedRow)
 {
     addFiles({{"0.pdf", 1}, {"1.pdf", 1}, {"2.pdf", 1}, {"3.pdf", 1}, {"4.pdf", 1}});
-    const auto opened = [this](std::function<void()> select) {
-        launches.urls.clear();
+    const auto opened = [this](std::function<void()> select, qsizetype launched = 1) {
+        launches.forget();
         select();
         item("toolStripButton6")->trigger();
-        return launches.urls.isEmpty() ? QString() : QFileInfo(launches.urls.last().toLocalFile()).fileName();
+        const QStringList targets = launches.targets(launched);
+        return targets.isEmpty() ? QString() : QFileInfo(targets.last()).fileName();
     };
     EXPECT_EQ(opened([&] { clickRow(1); clickRow(4, Qt::ControlModifier); clickRow(3, Qt::ControlModifier); }), "3.pdf");
     EXPECT_EQ(opened([&] { clickRow(1); clickRow(3, Qt::ShiftModifier); }), "3.pdf");
@@ -177,13 +162,12 @@ TEST_F(Form1CommandsTest, OpenSelectedFileUsesTheMostRecentlySelectedRow)
                   grid()->horizontalHeader()->moveSection(2, 0);
               }),
               "2.pdf");
-    EXPECT_EQ(opened([&] { clickRow(2, Qt::ControlModifier); }), QString()); // nothing selected
+    EXPECT_EQ(opened([&] { clickRow(2, Qt::ControlModifier); }, 0), QString()); // nothing selected
 }
 
 TEST_F(Form1CommandsTest, CtrlGShowsTheFileInItsFolderOnlyWhileItExists)
 {
-    // No file manager is reachable here, so the folder itself is opened.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/folvane-test-bus");
+    // No file manager is on the tests' session bus, so the folder itself is opened.
     QDir(folder.path()).mkdir("inner");
     writePdf(folder, "inner/deep.pdf", 1);
     addFiles({{"top.pdf", 1}});
@@ -191,12 +175,13 @@ TEST_F(Form1CommandsTest, CtrlGShowsTheFileInItsFolderOnlyWhileItExists)
     activate();
     clickRow(1);
     QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(launches.urls.size(), 1);
-    EXPECT_EQ(QDir(launches.urls[0].toLocalFile()), QDir(folder.filePath("inner")));
+    const QStringList shown = launches.targets(1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(QDir(shown[0]), QDir(folder.filePath("inner")));
 
     QFile::remove(folder.filePath("inner/deep.pdf"));
     QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(launches.urls.size(), 1);
+    EXPECT_EQ(launches.targets().size(), 1);
 }
 
 TEST_F(Form1CommandsTest, DoubleClickOpensOnCellsAndHeadersOnly)
@@ -209,18 +194,16 @@ TEST_F(Form1CommandsTest, DoubleClickOpensOnCellsAndHeadersOnly)
     const QRect cell = grid()->visualRect(grid()->model()->index(1, 0));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     doubleClick(grid()->viewport(), cell.center());
-    ASSERT_EQ(launches.urls.size(), 1);
-    EXPECT_EQ(launches.urls[0].toLocalFile(), folder.filePath("b.pdf"));
+    EXPECT_EQ(launches.targets(1), QStringList{folder.filePath("b.pdf")});
 
     doubleClick(grid()->viewport(), QPoint(cell.center().x(), grid()->viewport()->height() - 3));
-    EXPECT_EQ(launches.urls.size(), 1);
+    EXPECT_EQ(launches.targets().size(), 1);
 
     QHeaderView* header = grid()->horizontalHeader();
     const QPoint pagesHeader(header->sectionViewportPosition(1) + 5, header->height() / 2);
     doubleClick(header->viewport(), pagesHeader);
     EXPECT_EQ(grid()->sortedColumn(), 1); // the first click sorted
-    EXPECT_EQ(launches.urls.size(), 2);
-    EXPECT_EQ(launches.urls[1].toLocalFile(), folder.filePath("b.pdf"));
+    EXPECT_EQ(launches.targets(2), QStringList({folder.filePath("b.pdf"), folder.filePath("b.pdf")}));
 }
 
 TEST_F(Form1CommandsTest, OpeningADeletedFileReportsTheStartError)
@@ -232,11 +215,11 @@ TEST_F(Form1CommandsTest, OpeningADeletedFileReportsTheStartError)
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_TRUE(recorder.reports[0].text.contains("An error occurred trying to start process '" + folder.filePath("gone.pdf")))
         << recorder.reports[0].text.toStdString();
-    EXPECT_TRUE(launches.urls.isEmpty());
+    EXPECT_TRUE(launches.targets().isEmpty());
 
     item("goToFileLocationToolStripMenuItem")->trigger(); // silently nothing
     EXPECT_EQ(recorder.reports.size(), 1u);
-    EXPECT_TRUE(launches.urls.isEmpty());
+    EXPECT_TRUE(launches.targets().isEmpty());
 }
 
 TEST_F(Form1CommandsTest, TheAuthorCreditOpensTheWebPage)
@@ -244,7 +227,7 @@ TEST_F(Form1CommandsTest, TheAuthorCreditOpensTheWebPage)
     QLabel* credit = label("toolStripStatusLabel31");
     QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(8, credit->height() / 2));
     QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(8, credit->height() / 2));
-    EXPECT_EQ(launches.urls, QList<QUrl>({QUrl(kAuthorWebPage), QUrl(kAuthorWebPage)}));
+    EXPECT_EQ(launches.targets(2), QStringList({kAuthorWebPage, kAuthorWebPage}));
 }
 
 TEST_F(Form1CommandsTest, AboutShowsAModalBoxEachTime)

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -73,15 +72,6 @@ inline void whenModalOpens(std::function<void(QWidget*)> act)
     });
     poll->start();
 }
-
-// Stands in for the desktop's opener of the URL schemes it is registered for.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 // The message of the folvane::Failure that the action throws.
 inline std::string failureMessageOf(const std::function<void()>& action)

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace folvane::testing {
+
+// A stand-in for the desktop's opener, first in PATH while it lives: it notes each launch with its
+// arguments and ends as told. Launches run detached, so their notes arrive a moment later.
+class StubOpener {
+public:
+    StubOpener() : savedPath_(qgetenv("PATH")), hadPath_(qEnvironmentVariableIsSet("PATH"))
+    {
+        EXPECT_TRUE(folder_.isValid());
+        behave(QStringLiteral("exit 0"));
+        qputenv("PATH", QFile::encodeName(folder_.path()) + ':' + savedPath_);
+    }
+    ~StubOpener()
+    {
+        if (hadPath_)
+            qputenv("PATH", savedPath_);
+        else
+            qunsetenv("PATH");
+    }
+    StubOpener(const StubOpener&) = delete;
+    StubOpener& operator=(const StubOpener&) = delete;
+
+    // Ends with `exitCode` after writing `errorText` to its standard error.
+    void failWith(int exitCode, const QString& errorText = {})
+    {
+        QFile error(folder_.filePath(QStringLiteral("error")));
+        EXPECT_TRUE(error.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        error.write(errorText.toUtf8());
+        behave(QStringLiteral("cat '%1' >&2\nexit %2").arg(error.fileName()).arg(exitCode));
+    }
+
+    // Starts a long-lived viewer of its own, notes the viewer's process id, and ends well.
+    void startViewer()
+    {
+        behave(QStringLiteral("sleep 60 &\necho $! > '%1'\nexit 0").arg(viewerFile()));
+    }
+
+    QString viewerFile() const { return folder_.filePath(QStringLiteral("viewer")); }
+
+    // The one argument of each launch so far, once at least `expected` have come (or a short
+    // while has passed). Waits a little also when none are expected, to see that none come.
+    QStringList targets(qsizetype expected = 0) const
+    {
+        QStringList launches;
+        const auto read = [&] {
+            QFile log(logFile());
+            launches.clear();
+            if (log.open(QIODevice::ReadOnly))
+                launches = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            return launches.size() >= expected && expected > 0;
+        };
+        if (!QTest::qWaitFor(read, expected > 0 ? 10000 : 200))
+            read();
+        QStringList targets;
+        for (const QString& launch : launches) {
+            const QStringList arguments = launch.split(QLatin1Char('\t'));
+            EXPECT_EQ(arguments.value(0), QStringLiteral("1")) << "one argument: " << launch.toStdString();
+            targets << arguments.value(1);
+        }
+        return targets;
+    }
+
+    void forget() const { QFile::remove(logFile()); }
+
+private:
+    QString logFile() const { return folder_.filePath(QStringLiteral("launches")); }
+
+    void behave(const QString& ending)
+    {
+        const QString path = folder_.filePath(QStringLiteral("xdg-open"));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "line=$#; for a in \"$@\"; do line=\"$line\t$a\"; done\n"
+                                    "printf '%s\\n' \"$line\" >> '%1'\n"
+                                    "%2\n")
+                         .arg(logFile(), ending)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QTemporaryDir folder_;
+    QByteArray savedPath_;
+    bool hadPath_;
+};
+
+} // namespace folvane::testing
