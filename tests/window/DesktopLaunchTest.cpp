@@ -241,6 +241,17 @@ TEST_F(DesktopLaunchTest, WithoutAnOpenerTheLaunchFailsAtOnce)
                            .toStdString());
 }
 
+TEST_F(DesktopLaunchTest, AnOpenerThatCannotRunIsReportedWithTheSystemsReason)
+{
+    opener_.cannotRun();
+    openAuthorWebPage();
+    EXPECT_TRUE(reports_.reports.empty()) << "the opener's start is known only later";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !reports_.reports.empty(); }, 10000));
+    EXPECT_TRUE(reports_.reports.front().text.endsWith(
+        launchFailureMessage(kAuthorWebPage, QStringLiteral("No such file or directory."))))
+        << reports_.reports.front().text.toStdString();
+}
+
 TEST_F(DesktopLaunchTest, AViewerStartedByTheOpenerHoldsNothingOfOurs)
 {
     opener_.startViewer();

@@ -46,6 +46,9 @@ public:
         behave(QStringLiteral("sleep 60 &\necho $! > '%1'\nexit 0").arg(viewerFile()));
     }
 
+    // Cannot be run at all: its interpreter is missing.
+    void cannotRun() { behave(QStringLiteral("exit 0"), QStringLiteral("/nonexistent/sh")); }
+
     QString viewerFile() const { return folder_.filePath(QStringLiteral("viewer")); }
 
     // The one argument of each launch so far, once at least `expected` have come (or a short
@@ -76,16 +79,16 @@ public:
 private:
     QString logFile() const { return folder_.filePath(QStringLiteral("launches")); }
 
-    void behave(const QString& ending)
+    void behave(const QString& ending, const QString& interpreter = QStringLiteral("/bin/sh"))
     {
         const QString path = folder_.filePath(QStringLiteral("xdg-open"));
         QFile script(path);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QStringLiteral("#!/bin/sh\n"
+        script.write(QStringLiteral("#!%3\n"
                                     "line=$#; for a in \"$@\"; do line=\"$line\t$a\"; done\n"
                                     "printf '%s\\n' \"$line\" >> '%1'\n"
                                     "%2\n")
-                         .arg(logFile(), ending)
+                         .arg(logFile(), ending, interpreter)
                          .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
