@@ -40,7 +40,7 @@ QString startErrorMessage(const QString& target, const QString& workingDirectory
 }
 
 // Why the opener failed, in its own words where it gave any; empty when it did not fail.
-QString openerFailureReason(const QString& opener, const OpenerEnd& end)
+QString openerFailureReason(const OpenerEnd& end)
 {
     switch (end.kind) {
     case OpenerEnd::Kind::StillRunning:
@@ -54,11 +54,11 @@ QString openerFailureReason(const QString& opener, const OpenerEnd& end)
             return kNoAssociatedProgram;
         if (!end.errorOutput.isEmpty())
             return end.errorOutput;
-        return QStringLiteral("'%1' ended with exit code %2.").arg(opener).arg(end.code);
+        return QStringLiteral("'%1' ended with exit code %2.").arg(kOpener).arg(end.code);
     case OpenerEnd::Kind::Signalled:
         if (!end.errorOutput.isEmpty())
             return end.errorOutput;
-        return QStringLiteral("'%1' was ended by signal %2.").arg(opener).arg(end.code);
+        return QStringLiteral("'%1' was ended by signal %2.").arg(kOpener).arg(end.code);
     }
     return {};
 }
@@ -72,7 +72,7 @@ void launchThroughOpener(const QString& target, const QString& argument)
         failLaunch(target, kNoAssociatedProgram);
     const QString workingDirectory = QDir::currentPath();
     const QString notStarted = startDetachedOpener(opener, {argument}, [target, workingDirectory](const OpenerEnd& end) {
-        const QString reason = openerFailureReason(kOpener, end);
+        const QString reason = openerFailureReason(end);
         if (reason.isEmpty())
             return;
         const std::string message = startErrorMessage(target, workingDirectory, reason).toStdString();

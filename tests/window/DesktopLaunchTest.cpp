@@ -326,6 +326,7 @@ TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
     const QString path = addSelectedFile(QStringLiteral("a b, c.pdf"));
+    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* command;
@@ -364,6 +365,7 @@ TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
 TEST_F(LaunchWindowTest, AnOpenerThatSucceedsIsNotReported)
 {
     const QString path = addSelectedFile(QStringLiteral("ok.pdf"));
+    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     item("toolStripButton6")->trigger();
     clickAuthorCredit();
     EXPECT_EQ(opener.targets(2), QStringList({path, kAuthorWebPage}));
@@ -376,6 +378,7 @@ TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
     const QString path = addSelectedFile(QStringLiteral("with space.pdf"));
+    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* fileManager; // nullptr: none on the bus
@@ -402,6 +405,7 @@ TEST_F(LaunchWindowTest, ASlowFileManagerNeitherFreezesTheWindowNorGetsTheFolder
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
     const QString path = addSelectedFile(QStringLiteral("slow.pdf"));
+    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     StubFileManager fileManager(QStringLiteral("late"));
     qint64 timerFiredAt = 0;
     QTimer::singleShot(0, window.get(), [&] { timerFiredAt = QDateTime::currentMSecsSinceEpoch(); });
