@@ -283,16 +283,17 @@ TEST_F(DesktopLaunchTest, AViewerStartedByTheOpenerHoldsNothingOfOurs)
 
 // --- Through the window ----------------------------------------------------------------------
 
+// The window with one file in its list, selected; its name holds a blank and a comma.
 class LaunchWindowTest : public testing::Form1Fixture {
 protected:
-    // Adds one file and selects its row; returns its path.
-    QString addSelectedFile(const QString& name)
+    void SetUp() override
     {
-        const QString path = writePdf(folder, name, 1);
-        addThroughDialog({name});
+        Form1Fixture::SetUp();
+        path = writePdf(folder, QStringLiteral("a b, c.pdf"), 1);
+        addThroughDialog({QStringLiteral("a b, c.pdf")});
+        ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
         activate();
         clickRow(0);
-        return path;
     }
 
     void pressCtrlG() { QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier); }
@@ -315,6 +316,7 @@ protected:
         return text.mid(text.indexOf(QLatin1String("\n\n")) + 2);
     }
 
+    QString path;
     StubOpener opener;
     ReportRecorder reports;
 };
@@ -325,8 +327,6 @@ TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
 {
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
-    const QString path = addSelectedFile(QStringLiteral("a b, c.pdf"));
-    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* command;
@@ -364,8 +364,6 @@ TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
 
 TEST_F(LaunchWindowTest, AnOpenerThatSucceedsIsNotReported)
 {
-    const QString path = addSelectedFile(QStringLiteral("ok.pdf"));
-    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     item("toolStripButton6")->trigger();
     clickAuthorCredit();
     EXPECT_EQ(opener.targets(2), QStringList({path, kAuthorWebPage}));
@@ -377,8 +375,6 @@ TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
 {
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
-    const QString path = addSelectedFile(QStringLiteral("with space.pdf"));
-    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* fileManager; // nullptr: none on the bus
@@ -404,8 +400,6 @@ TEST_F(LaunchWindowTest, ASlowFileManagerNeitherFreezesTheWindowNorGetsTheFolder
 {
     if (!onPrivateBus())
         GTEST_SKIP() << "no private session bus in this process";
-    const QString path = addSelectedFile(QStringLiteral("slow.pdf"));
-    ASSERT_EQ(grid()->rowCount(), 1) << "the file was not added";
     StubFileManager fileManager(QStringLiteral("late"));
     qint64 timerFiredAt = 0;
     QTimer::singleShot(0, window.get(), [&] { timerFiredAt = QDateTime::currentMSecsSinceEpoch(); });
