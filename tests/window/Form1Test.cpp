@@ -295,7 +295,13 @@ TEST_F(Form1Test, ClosingTheWindowEndsTheRunAfterTheCurrentFile)
     writePdf(folder, "a.pdf", 1);
     writePdf(folder, "b.pdf", 2);
     whenStatusReads("Analysing files...50%", [&] { item("exitToolStripMenuItem")->trigger(); });
-    addThroughDialog({"a.pdf", "b.pdf"});
+    // From the application's own loop, as in the program: the exit ends that loop and no other.
+    QTimer::singleShot(0, window.get(), [&] { addThroughDialog({"a.pdf", "b.pdf"}); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(grid()->rowCount(), 1);
 }
@@ -365,7 +371,7 @@ TEST_F(Form1RowsTest, RightClickOpensTheContextMenuWithoutChangingTheSelection)
     clickRow(1);
     const QRect cell = grid()->visualRect(grid()->model()->index(3, 0));
     QContextMenuEvent request(QContextMenuEvent::Mouse, cell.center(), grid()->viewport()->mapToGlobal(cell.center()));
-    QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, cell.center());
+    QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, cell.center());
     QApplication::sendEvent(grid()->viewport(), &request);
     auto* menu = window->findChild<QMenu*>("contextMenuStrip1");
     EXPECT_TRUE(menu->isVisible());

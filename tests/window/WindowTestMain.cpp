@@ -1,14 +1,58 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-// Whatever one test left waiting for a dialog is gone before the next test starts.
-class PendingPollsCleaner : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { folvane::testing::stopPendingModalPolls(); }
+// True when an exit is still waiting for an event loop: every exec() would then return at once.
+bool applicationExitPending()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+    return probe.exec() == -1;
+}
+
+// Only the application's own loop takes a pending exit back.
+void takeBackPendingExit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+}
+
+std::string describe(const QWidget* window)
+{
+    return std::string(window->metaObject()->className()) + " '" + window->objectName().toStdString() + "' '" +
+           window->windowTitle().toStdString() + "'";
+}
+
+// Fails the test that leaves the application otherwise than it found it, and puts it back, so
+// that the fault shows at its cause rather than in whichever tests happen to follow.
+class LeftoverStateCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        folvane::testing::stopPendingModalPolls();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (applicationExitPending()) {
+            ADD_FAILURE() << "the test left an application exit pending";
+            takeBackPendingExit();
+        }
+        if (QTestPrivate::qtestMouseButtons != Qt::NoButton) {
+            ADD_FAILURE() << "the test left a mouse button pressed";
+            QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                ADD_FAILURE() << "the test left a window open: " << describe(window);
+                window->close();
+            }
+        }
+    }
 };
 
 } // namespace
@@ -19,6 +63,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new PendingPollsCleaner);
+    // End events reach the listeners last appended first: the check runs before the printer,
+    // so a leftover marks the test FAILED where it is printed.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverStateCheck);
     return RUN_ALL_TESTS();
 }
