@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,6 +85,8 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
         ::close(descriptor_);
         throw Failure(notRegularFileMessage(fullPath_));
     }
+    sizeReportedAtOpen_ = status.st_size > 0;
+    unreadBytes_ = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
     // Files are read front to back once: let the kernel read ahead generously.
     ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
@@ -95,6 +98,25 @@ ReadOnlyFile::~ReadOnlyFile()
 
 std::size_t ReadOnlyFile::read(char* buffer, std::size_t size)
 {
+    if (!sizeReportedAtOpen_)
+        return sizeReportedSinceOpen() ? 0 : readSome(buffer, size);
+    const std::size_t got = readSome(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, unreadBytes_)));
+    unreadBytes_ -= got;
+    return got;
+}
+
+bool ReadOnlyFile::sizeReportedSinceOpen() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0)
+        throw Failure(systemErrorMessage(errno, fullPath_));
+    return status.st_size > 0;
+}
+
+std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size)
+{
+    if (size == 0)
+        return 0;
     for (;;) {
         const ssize_t got = ::read(descriptor_, buffer, size);
         if (got >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -22,14 +23,23 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    // Reads up to size bytes; 0 means the end of the file.
+    // Reads up to size bytes; 0 means the end of the file. The file ends where it ended when it
+    // was opened, or sooner if it was cut short meanwhile: whatever is written to it later is
+    // not read, so a file that another program keeps writing still comes to an end. A file that
+    // reports no size (those under /proc) is read to its end, unless it reports one later,
+    // which makes it an empty file that was written meanwhile.
     std::size_t read(char* buffer, std::size_t size);
 
     const std::string& fullPath() const { return fullPath_; }
 
 private:
+    bool sizeReportedSinceOpen() const;
+    std::size_t readSome(char* buffer, std::size_t size);
+
     int descriptor_ = -1;
     std::string fullPath_;
+    bool sizeReportedAtOpen_ = false;
+    std::uint64_t unreadBytes_ = 0;
 };
 
 // The whole content of a small file such as a picture.

@@ -26,7 +26,7 @@ std::int64_t countPdfPages(const std::filesystem::path& path, std::size_t buffer
     bufferBytes = std::max<std::size_t>(bufferBytes, 1);
     const auto buffer = std::make_unique_for_overwrite<char[]>(bufferBytes);
     PageScanner scanner;
-    // A file that shrinks or grows meanwhile is counted as far as it was read.
+    // What is written to the file meanwhile is not read; a file cut short is counted as far as it goes.
     while (const std::size_t got = file.read(buffer.get(), bufferBytes))
         scanner.feed({buffer.get(), got});
     return scanner.finish();

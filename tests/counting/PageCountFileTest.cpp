@@ -2,16 +2,23 @@
 
 #include "CounterTestSupport.h"
 #include "Failure.h"
+#include "FileAccess.h"
 #include "PageCounter.h"
 #include "ReferencePageCount.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -153,6 +160,117 @@ TEST(PageCountFile, OnlyRegularFilesAreReadAndNothingWaits)
     for (const std::filesystem::path& path : {folder.path(), fifo, socketPath, std::filesystem::path("/dev/null")})
         EXPECT_EQ(failureMessage(path), "The path '" + path.string() + "' is not a regular file.");
     ::close(listener);
+}
+
+// Appends page keys to a file from another thread, from the moment the file is first read
+// until the appender ends or has written `limit` bytes: a program that keeps writing a file
+// while it is counted.
+class Appender {
+public:
+    Appender(const std::filesystem::path& path, std::size_t limit)
+        : watch_(::inotify_init1(IN_CLOEXEC))
+    {
+        // Watched before the count starts, so that its first read cannot be missed.
+        if (watch_ < 0 || ::inotify_add_watch(watch_, path.c_str(), IN_ACCESS) < 0)
+            throw std::runtime_error("cannot watch " + path.string());
+        thread_ = std::thread([this, path, limit] { appendFromFirstRead(path, limit); });
+    }
+    ~Appender()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(watch_);
+    }
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+private:
+    void appendFromFirstRead(const std::filesystem::path& path, std::size_t limit)
+    {
+        pollfd watch{watch_, POLLIN, 0};
+        while (!stop_ && ::poll(&watch, 1, 10) == 0) {
+        }
+        if (stop_)
+            return;
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        std::string keys;
+        for (int key = 0; key < 4096; ++key)
+            keys += "/Type/Page ";
+        for (std::size_t written = 0; !stop_ && written < limit;) {
+            const ssize_t wrote = ::write(descriptor, keys.data(), keys.size());
+            if (wrote <= 0)
+                break;
+            written += static_cast<std::size_t>(wrote);
+        }
+        ::close(descriptor);
+    }
+
+    int watch_;
+    std::atomic<bool> stop_ = false;
+    
+    std::thread thread_;
+};
+
+TEST(PageCountFile, AFileWrittenWhileCountedGivesTheCountItHeldWhenOpened)
+{
+    TemporaryFolder folder;
+    std::string bytes;
+    for (int key = 0; key < 50000; ++key)
+        bytes += "<</Type/Page>>\n";
+    const std::filesystem::path file = folder.write("growing.pdf", bytes);
+    Appender appender(file, std::size_t{32} << 20);
+    // Small blocks, so that the writer is well under way before the end of what was there.
+    EXPECT_EQ(countPdfPages(file, 64), 50000);
+}
+
+// Reads the file whole, with `change` made to it between the open and the first read.
+std::string readAfter(const std::filesystem::path& path, const std::function<void()>& change)
+{
+    ReadOnlyFile file(path);
+    change();
+    std::string content;
+    char block[7];
+    while (const std::size_t got = file.read(block, sizeof block))
+        content.append(block, got);
+    return content;
+}
+
+TEST(PageCountFile, AFileIsReadAsFarAsItWentWhenOpened)
+{
+    TemporaryFolder folder;
+    const auto truncate = [](const std::filesystem::path& path, off_t size) {
+        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    };
+    const auto append = [](const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << text;
+    };
+    const std::string text = "%PDF /Type/Page >> /Type/Page >> %%EOF";
+
+    const std::filesystem::path grown = folder.write("grown.pdf", text);
+    EXPECT_EQ(readAfter(grown, [&] { append(grown, "/Type/Page "); }), text);
+
+    const std::filesystem::path cut = folder.write("cut.pdf", text);
+    EXPECT_EQ(readAfter(cut, [&] { truncate(cut, 9); }), text.substr(0, 9));
+
+    const std::filesystem::path cutAndGrown = folder.write("cut-and-grown.pdf", text);
+    EXPECT_EQ(readAfter(cutAndGrown, [&] { truncate(cutAndGrown, 0); append(cutAndGrown, text + text); }), text);
+
+    const std::filesystem::path empty = folder.write("empty.pdf", "");
+    EXPECT_EQ(readAfter(empty, [&] { append(empty, text); }), "") << "an empty file written meanwhile";
+}
+
+// A file under /proc reports no size and is made as it is read: it is read to its end.
+TEST(PageCountFile, AFileThatReportsNoSizeIsReadWhole)
+{
+    char name[16] = {};
+    ASSERT_EQ(::pthread_getname_np(::pthread_self(), name, sizeof name), 0);
+    ASSERT_EQ(::pthread_setname_np(::pthread_self(), "/Type/Page x"), 0);
+    struct stat status {};
+    const bool reportsNoSize = ::stat("/proc/thread-self/comm", &status) == 0 && status.st_size == 0;
+    const std::int64_t pages = countPdfPages("/proc/thread-self/comm");
+    ::pthread_setname_np(::pthread_self(), name);
+    ASSERT_TRUE(reportsNoSize);
+    EXPECT_EQ(pages, 1);
 }
 
 long peakResidentKilobytes()
