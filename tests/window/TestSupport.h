@@ -57,14 +57,15 @@ inline void stopPendingModalPolls()
     pendingModalPolls().clear();
 }
 
-// Acts on the next modal window (a dialog opened with exec) as soon as it is up.
+// Acts on the next modal window (a dialog opened with exec) as soon as it is up: shown and
+// active, with its keyboard focus where a user would find it.
 inline void whenModalOpens(std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer;
     pendingModalPolls().append(poll);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible() && modal->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
             act(modal);
