@@ -46,11 +46,10 @@ class LeftoverStateCheck : public ::testing::EmptyTestEventListener {
             ADD_FAILURE() << "the test left a mouse button pressed";
             QTestPrivate::qtestMouseButtons = Qt::NoButton;
         }
+        // Hidden ones too: a window that outlives its test is a window someone forgot.
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible()) {
-                ADD_FAILURE() << "the test left a window open: " << describe(window);
-                window->close();
-            }
+            ADD_FAILURE() << "the test left a window behind: " << describe(window);
+            window->close();
         }
     }
 };
