@@ -52,7 +52,6 @@ const QString kReady = QStringLiteral("Ready");
 const QString kPdfFilter = QStringLiteral("PDF Files (*.PDF)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
 
-constexpr int kFileNameColumn = 0;
 constexpr int kPagesColumn = 1;
 constexpr int kPathColumn = 2;
 
