@@ -20,11 +20,6 @@ bool folderExists(const std::string& fullPath)
     return std::filesystem::is_directory(std::filesystem::path(fullPath).parent_path(), ignored);
 }
 
-std::string notRegularFileMessage(const std::string& fullPath)
-{
-    return "The path " + inQuotes(fullPath) + " is not a regular file.";
-}
-
 // A socket refuses to be opened at all (ENXIO); it gets the same words as a FIFO or a folder.
 bool namesOtherThanRegularFile(const std::filesystem::path& path)
 {
@@ -38,12 +33,12 @@ std::string openErrorMessage(int error, const std::filesystem::path& path, const
     case ENOENT:
         if (folderExists(fullPath))
             return "Could not find file " + inQuotes(fullPath) + ".";
-        return "Could not find a part of the path " + inQuotes(fullPath) + ".";
+        return missingFolderMessage(fullPath);
     case ENOTDIR:
-        return "Could not find a part of the path " + inQuotes(fullPath) + ".";
+        return missingFolderMessage(fullPath);
     case EACCES:
     case EPERM:
-        return "Access to the path " + inQuotes(fullPath) + " is denied.";
+        return accessDeniedMessage(fullPath);
     default:
         if (namesOtherThanRegularFile(path))
             return notRegularFileMessage(fullPath);
@@ -52,6 +47,21 @@ std::string openErrorMessage(int error, const std::filesystem::path& path, const
 }
 
 } // namespace
+
+std::string notRegularFileMessage(const std::string& fullPath)
+{
+    return "The path " + inQuotes(fullPath) + " is not a regular file.";
+}
+
+std::string missingFolderMessage(const std::string& fullPath)
+{
+    return "Could not find a part of the path " + inQuotes(fullPath) + ".";
+}
+
+std::string accessDeniedMessage(const std::string& fullPath)
+{
+    return "Access to the path " + inQuotes(fullPath) + " is denied.";
+}
 
 std::string systemErrorMessage(int error, const std::string& fullPath)
 {

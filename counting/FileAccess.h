@@ -7,6 +7,11 @@
 
 namespace folvane {
 
+// The words the user knows from the file layer, naming the full path.
+std::string notRegularFileMessage(const std::string& fullPath);
+std::string missingFolderMessage(const std::string& fullPath);
+std::string accessDeniedMessage(const std::string& fullPath);
+
 // "<system's message>: '<full path>'." for errors that have no words of our own.
 std::string systemErrorMessage(int error, const std::string& fullPath);
 

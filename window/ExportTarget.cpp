@@ -16,15 +16,16 @@
 namespace folvane {
 namespace {
 
+// The file layer's words, so that the export names a path as the counter does.
 QString notRegularFileMessage(const QString& path)
 {
-    return QStringLiteral("The path '%1' is not a regular file.").arg(path);
+    return QString::fromStdString(folvane::notRegularFileMessage(path.toStdString()));
 }
 
 QString deniedMessage(int error, const QString& path)
 {
     if (error == EACCES || error == EPERM)
-        return QStringLiteral("Access to the path '%1' is denied.").arg(path);
+        return QString::fromStdString(accessDeniedMessage(path.toStdString()));
     return QString::fromStdString(systemErrorMessage(error, path.toStdString()));
 }
 
@@ -54,7 +55,7 @@ QString newFileRefusal(const QString& path, const std::filesystem::path& target)
     const std::filesystem::path folder = target.parent_path();
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return QStringLiteral("Could not find a part of the path '%1'.").arg(path);
+        return QString::fromStdString(missingFolderMessage(path.toStdString()));
     if (!canAccess(folder, W_OK | X_OK))
         return deniedMessage(errno, path);
     return {};
