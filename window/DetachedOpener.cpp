@@ -1,6 +1,7 @@
 #include "DetachedOpener.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QSocketNotifier>
@@ -134,7 +135,8 @@ class OpenerWatch : public QObject {
 public:
     OpenerWatch(pid_t watcher, int reportFd, std::unique_ptr<QTemporaryFile> errorOutput,
                 std::function<void(const OpenerEnd&)> onEnd)
-        : watcher_(watcher), reportFd_(reportFd), errorOutput_(std::move(errorOutput)), onEnd_(std::move(onEnd)),
+        // Owned by the application, so that a watch still running when the program ends goes with it.
+        : QObject(QCoreApplication::instance()), watcher_(watcher), reportFd_(reportFd), errorOutput_(std::move(errorOutput)), onEnd_(std::move(onEnd)),
           notifier_(reportFd, QSocketNotifier::Read)
     {
         connect(&notifier_, &QSocketNotifier::activated, this, &OpenerWatch::readRecords);
