@@ -3,7 +3,6 @@
 #include "AboutForm.h"
 #include "CsvText.h"
 #include "DataGridView.h"
-#include "DesignScale.h"
 #include "DesktopLaunch.h"
 #include "ExportTarget.h"
 #include "Failure.h"
@@ -102,7 +101,7 @@ void fitFileDetailsToEachListing(QFileDialog& dialog)
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), scale_(font())
 {
     InitializeComponent();
 }
@@ -121,9 +120,8 @@ void Form1::InitializeComponent()
     createOpenFileDialog();
     // Toolbar and menu bar visibility toggles are not part of this window.
     setContextMenuPolicy(Qt::NoContextMenu);
-    const DesignScale scale(font());
-    statusStrip1->setFixedHeight(scale.y(22));
-    resize(scale.size(1050, 447));
+    statusStrip1->setFixedHeight(scale_.y(22));
+    resize(scale_.size(1050, 447));
     dataGridView1->setFocus();
 }
 
@@ -210,7 +208,7 @@ void Form1::createToolBar()
     // The grid is the window's only focus stop; a button without a picture stays a blank button
     // of its size, never showing its text.
     auto* iconOnlyStyle = new IconOnlyButtonStyle(toolStrip1);
-    const QSize buttonSize = DesignScale(font()).size(23, 22);
+    const QSize buttonSize = scale_.size(23, 22);
     for (QToolButton* button : toolStrip1->findChildren<QToolButton*>()) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumSize(buttonSize);
@@ -224,14 +222,13 @@ void Form1::createFileList()
     groupBox1->setObjectName(QStringLiteral("groupBox1"));
     dataGridView1 = new DataGridView(groupBox1);
     dataGridView1->setObjectName(QStringLiteral("dataGridView1"));
-    const DesignScale scale(font());
-    dataGridView1->setUniformRowHeight(scale.y(25));
+    dataGridView1->setUniformRowHeight(scale_.y(25));
     dataGridView1->addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), DataGridViewColumn::SizeMode::None,
-                             scale.x(82));
+                             scale_.x(82));
     dataGridView1->addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), DataGridViewColumn::SizeMode::AllCells,
-                             scale.x(63));
+                             scale_.x(63));
     dataGridView1->addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), DataGridViewColumn::SizeMode::Fill, 0,
-                             scale.x(50));
+                             scale_.x(50));
     dataGridView1->setSortCompareHandler([this](SortCompareEventArgs& e) { dataGridView1_SortCompare(e); });
     connect(dataGridView1, &DataGridView::cellMouseDoubleClick, this,
             FailureGuard::guarded([this] { dataGridView1_CellMouseDoubleClick(); }));
@@ -240,14 +237,14 @@ void Form1::createFileList()
     connect(deleteKey, &QShortcut::activated, this, FailureGuard::guarded([this] { deleteKey_Pressed(); }));
 
     auto* layout = new QVBoxLayout(groupBox1);
-    layout->setContentsMargins(scale.margins(3, 3));
+    layout->setContentsMargins(scale_.margins(3, 3));
     layout->addWidget(dataGridView1);
 
     // The list keeps a few pixels off the window's edges and the strips.
     auto* fileListArea = new QWidget(this);
     fileListArea->setObjectName(QStringLiteral("fileListArea"));
     auto* area = new QVBoxLayout(fileListArea);
-    area->setContentsMargins(scale.margins(6, 3));
+    area->setContentsMargins(scale_.margins(6, 3));
     area->addWidget(groupBox1);
     setCentralWidget(fileListArea);
 }
@@ -364,7 +361,7 @@ void Form1::createOpenFileDialog()
     openFileDialog1->setObjectName(QStringLiteral("openFileDialog1"));
     openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
     openFileDialog1->selectFile(QStringLiteral("openFileDialog1"));
-    openFileDialog1->resize(DesignScale(font()).size(800, 500).boundedTo(screen()->availableGeometry().size()));
+    openFileDialog1->resize(scale_.size(800, 500).boundedTo(screen()->availableGeometry().size()));
     fitFileDetailsToEachListing(*openFileDialog1);
     lastConfirmedFilter_ = kPdfFilter;
     connect(openFileDialog1, &QFileDialog::filterSelected, this, &Form1::listEveryFileUnderAllFiles);

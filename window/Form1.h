@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignScale.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -120,6 +122,8 @@ private:
     QLabel* toolStripStatusLabel4 = nullptr;  // average pages
 
     QString lastConfirmedFilter_;
+    // The window is laid out once, for the font it has when it is made.
+    const DesignScale scale_;
     bool loadRaised_ = false;
     bool closing_ = false;
 };
