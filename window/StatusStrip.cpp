@@ -1,9 +1,12 @@
 #include "StatusStrip.h"
 
+#include "DesktopLaunch.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace folvane {
 namespace {
@@ -12,6 +15,8 @@ namespace {
 constexpr int kTextPadding = 3;
 // One etched edge: a shadow line and a light line.
 constexpr int kEdgeWidth = 2;
+
+const QString kUpdating = QStringLiteral("Updating...");
 
 class Divider : public QLabel {
 public:
@@ -161,6 +166,102 @@ QLabel* StatusStripItems::addSpring(const QString& name)
     spring->setObjectName(name);
     layout_->addSpring(spring);
     return spring;
+}
+
+StatusStrip::StatusStrip(QWidget* parent)
+    : QStatusBar(parent)
+    , row_(new StatusStripItems(this))
+{
+    setSizeGripEnabled(true);
+    // One row of our own, so that the bar adds no gaps or frames between the items.
+    addPermanentWidget(row_, 1);
+    createItems();
+}
+
+void StatusStrip::createItems()
+{
+    // Each caption stands in a group of five: a spacer, the caption, its figure, a spacer and a
+    // divider.
+    struct CaptionGroup {
+        const char* leadingSpacer;
+        const char* caption;
+        const char* captionText;
+        const char* figure;
+        const char* figureText;
+        QLabel* StatusStrip::*figureField;
+        const char* trailingSpacer;
+        const char* divider;
+    };
+    const CaptionGroup groups[] = {
+        {"toolStripStatusLabel6", "toolStripStatusLabel7", "Status:", "toolStripStatusLabel9", "Ready",
+         &StatusStrip::toolStripStatusLabel9, "toolStripStatusLabel18", "toolStripStatusLabel19"},
+        {"toolStripStatusLabel20", "toolStripStatusLabel10", "Number of Files:", "toolStripStatusLabel11", "0",
+         &StatusStrip::toolStripStatusLabel11, "toolStripStatusLabel12", "toolStripStatusLabel5"},
+        {"toolStripStatusLabel14", "toolStripStatusLabel1", "Total Pages:", "toolStripStatusLabel2", "0",
+         &StatusStrip::toolStripStatusLabel2, "toolStripStatusLabel8", "toolStripStatusLabel15"},
+        {"toolStripStatusLabel17", "toolStripStatusLabel22", "Min Pages:", "toolStripStatusLabel25", "0",
+         &StatusStrip::toolStripStatusLabel25, "toolStripStatusLabel23", "toolStripStatusLabel24"},
+        {"toolStripStatusLabel29", "toolStripStatusLabel21", "Max Pages:", "toolStripStatusLabel26", "0",
+         &StatusStrip::toolStripStatusLabel26, "toolStripStatusLabel28", "toolStripStatusLabel27"},
+        {"toolStripStatusLabel30", "toolStripStatusLabel3", "Average Pages:", "toolStripStatusLabel4", "0",
+         &StatusStrip::toolStripStatusLabel4, "toolStripStatusLabel13", "toolStripStatusLabel16"},
+    };
+    const QString spacer = QStringLiteral(" ");
+    for (const CaptionGroup& group : groups) {
+        row_->addLabel(QLatin1String(group.leadingSpacer), spacer);
+        row_->addLabel(QLatin1String(group.caption), QLatin1String(group.captionText));
+        this->*group.figureField = row_->addLabel(QLatin1String(group.figure), QLatin1String(group.figureText));
+        row_->addLabel(QLatin1String(group.trailingSpacer), spacer);
+        row_->addDivider(QLatin1String(group.divider));
+    }
+
+    row_->addSpring(QStringLiteral("toolStripStatusLabel33"));
+    row_->addLabel(QStringLiteral("toolStripStatusLabel32"), QStringLiteral("\u00A9 2026 Folvane"));
+    QLabel* credit = row_->addLabel(QStringLiteral("toolStripStatusLabel31"), QString());
+    credit->setText(QStringLiteral("<a href=\"%1\">Folvane authors</a>").arg(kAuthorWebPage));
+    credit->setTextFormat(Qt::RichText);
+    credit->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(credit, &QLabel::linkActivated, this, &StatusStrip::authorCreditClicked);
+}
+
+void StatusStrip::setFigureTexts(const QString& total, const QString& average, const QString& files,
+                                 const QString& smallest, const QString& largest)
+{
+    toolStripStatusLabel2->setText(total);
+    toolStripStatusLabel4->setText(average);
+    toolStripStatusLabel11->setText(files);
+    toolStripStatusLabel25->setText(smallest);
+    toolStripStatusLabel26->setText(largest);
+}
+
+void StatusStrip::showFigures(const Figures& figures)
+{
+    setFigureTexts(QString::number(figures.total), QString::number(figures.average), QString::number(figures.files),
+                   figures.range ? QString::number(figures.range->smallest) : QString(),
+                   figures.range ? QString::number(figures.range->largest) : QString());
+}
+
+void StatusStrip::showFiguresUpdating()
+{
+    setFigureTexts(kUpdating, kUpdating, kUpdating, kUpdating, kUpdating);
+}
+
+QString StatusStrip::progressText(double done, double total)
+{
+    // The division comes first: 7 of 25 shows 29%.
+    const double percent = std::ceil(done / total * 100.0);
+    return QStringLiteral("Analysing files...%1%").arg(static_cast<qint64>(percent));
+}
+
+void StatusStrip::showProgress(double done, double total)
+{
+    toolStripStatusLabel9->setText(progressText(done, total));
+}
+
+void StatusStrip::showReady()
+{
+    toolStripStatusLabel9->setText(QStringLiteral("Ready"));
 }
 
 } // namespace folvane

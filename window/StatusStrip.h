@@ -1,9 +1,15 @@
 #pragma once
 
+#include "ListFigures.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QList>
+#include <QStatusBar>
 #include <QWidget>
+
+#include <cstdint>
+#include <optional>
 
 namespace folvane {
 
@@ -49,6 +55,49 @@ public:
 
 private:
     StatusStripLayout* layout_;
+};
+
+// The main window's status strip: the status text, the list's figures each beside its caption,
+// and at the right end the copyright notice and the author credit.
+class StatusStrip : public QStatusBar {
+    Q_OBJECT
+public:
+    // The list's figures; an empty list shows 0 throughout. The smallest and the largest are left
+    // blank when no row has a page text.
+    struct Figures {
+        std::int64_t files = 0;
+        std::int64_t total = 0;
+        std::optional<PageRange> range = PageRange{};
+        std::int64_t average = 0;
+    };
+
+    explicit StatusStrip(QWidget* parent);
+
+    void showFigures(const Figures& figures);
+    // While files are being added, in place of every figure.
+    void showFiguresUpdating();
+    // After `done` of `total` files of an add.
+    void showProgress(double done, double total);
+    void showReady();
+
+    // The status text while a run has done `done` of `total` files, e.g. "Analysing files...29%".
+    static QString progressText(double done, double total);
+
+Q_SIGNALS:
+    void authorCreditClicked();
+
+private:
+    void createItems();
+    void setFigureTexts(const QString& total, const QString& average, const QString& files,
+                        const QString& smallest, const QString& largest);
+
+    StatusStripItems* row_ = nullptr;
+    QLabel* toolStripStatusLabel9 = nullptr;  // status text
+    QLabel* toolStripStatusLabel11 = nullptr; // number of files
+    QLabel* toolStripStatusLabel2 = nullptr;  // total pages
+    QLabel* toolStripStatusLabel25 = nullptr; // smallest count
+    QLabel* toolStripStatusLabel26 = nullptr; // largest count
+    QLabel* toolStripStatusLabel4 = nullptr;  // average pages
 };
 
 } // namespace folvane
