@@ -54,8 +54,14 @@ StatusStripLayout::~StatusStripLayout()
     qDeleteAll(items_);
 }
 
+void StatusStripLayout::beginGroup()
+{
+    ++currentGroup_;
+}
+
 void StatusStripLayout::addSpring(QWidget* spring)
 {
+    beginGroup();
     addWidget(spring);
     spring_ = items_.constLast();
 }
@@ -63,6 +69,7 @@ void StatusStripLayout::addSpring(QWidget* spring)
 void StatusStripLayout::addItem(QLayoutItem* item)
 {
     items_.append(item);
+    groups_.append(currentGroup_);
 }
 
 QLayoutItem* StatusStripLayout::itemAt(int index) const
@@ -75,6 +82,7 @@ QLayoutItem* StatusStripLayout::takeAt(int index)
     if (index < 0 || index >= items_.size())
         return nullptr;
     QLayoutItem* item = items_.takeAt(index);
+    groups_.removeAt(index);
     if (item == spring_)
         spring_ = nullptr;
     return item;
@@ -89,6 +97,14 @@ int StatusStripLayout::ownWidth(const QLayoutItem* item) const
 {
     // The spring has no width of its own: it is the first to give way, to nothing.
     return item == spring_ || item->isEmpty() ? 0 : item->sizeHint().width();
+}
+
+qsizetype StatusStripLayout::groupEnd(qsizetype first) const
+{
+    qsizetype end = first;
+    while (end < items_.size() && groups_[end] == groups_[first])
+        ++end;
+    return end;
 }
 
 QSize StatusStripLayout::sizeHint() const
@@ -122,8 +138,16 @@ void StatusStripLayout::setGeometry(const QRect& rect)
     const QRect area = contentsRect();
     qsizetype shown = 0;
     int used = 0;
-    while (shown < items_.size() && used + ownWidth(items_[shown]) <= area.width())
-        used += ownWidth(items_[shown++]);
+    while (shown < items_.size()) {
+        const qsizetype end = groupEnd(shown);
+        int groupWidth = 0;
+        for (qsizetype index = shown; index < end; ++index)
+            groupWidth += ownWidth(items_[index]);
+        if (used + groupWidth > area.width())
+            break;
+        used += groupWidth;
+        shown = end;
+    }
 
     int x = area.left();
     for (qsizetype index = 0; index < items_.size(); ++index) {
@@ -131,7 +155,8 @@ void StatusStripLayout::setGeometry(const QRect& rect)
         int width = 0;
         if (index < shown)
             width = ownWidth(item) + (item == spring_ ? area.width() - used : 0);
-        // An item without room keeps no width at all, which takes it off the screen whole.
+        // An item without room keeps no width at all, which takes it off the screen whole; it
+        // still takes every new text, and shows it as soon as its group finds room again.
         item->setGeometry(QRect(x, area.top(), width, area.height()));
         x += width;
     }
@@ -141,6 +166,11 @@ StatusStripItems::StatusStripItems(QWidget* parent)
     : QWidget(parent)
     , layout_(new StatusStripLayout(this))
 {
+}
+
+void StatusStripItems::beginGroup()
+{
+    layout_->beginGroup();
 }
 
 QLabel* StatusStripItems::addLabel(const QString& name, const QString& text)
@@ -181,7 +211,7 @@ StatusStrip::StatusStrip(QWidget* parent)
 void StatusStrip::createItems()
 {
     // Each caption stands in a group of five: a spacer, the caption, its figure, a spacer and a
-    // divider.
+    // divider. Short of room a group goes whole, so a caption never stands without its figure.
     struct CaptionGroup {
         const char* leadingSpacer;
         const char* caption;
@@ -208,6 +238,7 @@ void StatusStrip::createItems()
     };
     const QString spacer = QStringLiteral(" ");
     for (const CaptionGroup& group : groups) {
+        row_->beginGroup();
         row_->addLabel(QLatin1String(group.leadingSpacer), spacer);
         row_->addLabel(QLatin1String(group.caption), QLatin1String(group.captionText));
         this->*group.figureField = row_->addLabel(QLatin1String(group.figure), QLatin1String(group.figureText));
@@ -216,7 +247,9 @@ void StatusStrip::createItems()
     }
 
     row_->addSpring(QStringLiteral("toolStripStatusLabel33"));
+    row_->beginGroup();
     row_->addLabel(QStringLiteral("toolStripStatusLabel32"), QStringLiteral("\u00A9 2026 Folvane"));
+    row_->beginGroup();
     QLabel* credit = row_->addLabel(QStringLiteral("toolStripStatusLabel31"), QString());
     credit->setText(QStringLiteral("<a href=\"%1\">Folvane authors</a>").arg(kAuthorWebPage));
     credit->setTextFormat(Qt::RichText);

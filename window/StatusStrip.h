@@ -15,8 +15,8 @@ namespace folvane {
 
 // The status strip's items side by side like the cells of one table row: each exactly as wide as
 // its text needs, with no gap or frame between them, and one spring that takes the width left
-// over. Short of room the spring shrinks to nothing first; after that whole items go, from the
-// right end on, so that no item is ever shown with its text cut.
+// over. Short of room the spring shrinks to nothing first; after that whole groups of items go,
+// from the right end on, so that no text is ever cut and no caption is left without its figure.
 class StatusStripLayout : public QLayout {
 public:
     explicit StatusStripLayout(QWidget* parent);
@@ -24,6 +24,8 @@ public:
     StatusStripLayout(const StatusStripLayout&) = delete;
     StatusStripLayout& operator=(const StatusStripLayout&) = delete;
 
+    // The items added from here on, up to the next call, are shown together or not at all.
+    void beginGroup();
     void addSpring(QWidget* spring);
 
     void addItem(QLayoutItem* item) override;
@@ -37,8 +39,11 @@ public:
 
 private:
     int ownWidth(const QLayoutItem* item) const;
+    qsizetype groupEnd(qsizetype first) const;
 
     QList<QLayoutItem*> items_;
+    QList<int> groups_; // the group of each item, in step with items_
+    int currentGroup_ = 0;
     QLayoutItem* spring_ = nullptr;
 };
 
@@ -48,6 +53,8 @@ class StatusStripItems : public QWidget {
 public:
     explicit StatusStripItems(QWidget* parent);
 
+    // The items added from here on form one group, which goes and comes back as a whole.
+    void beginGroup();
     QLabel* addLabel(const QString& name, const QString& text);
     // A thin groove between two groups: an etched edge on its left and on its right side.
     QLabel* addDivider(const QString& name);
