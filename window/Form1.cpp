@@ -27,12 +27,10 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,14 +38,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace folvane {
 namespace {
 
-const QString kUpdating = QStringLiteral("Updating...");
-const QString kReady = QStringLiteral("Ready");
 const QString kPdfFilter = QStringLiteral("PDF Files (*.PDF)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
 
@@ -305,54 +300,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::createStatusStrip()
 {
-    statusStrip1 = new QStatusBar(this);
+    statusStrip1 = new StatusStrip(this);
     statusStrip1->setObjectName(QStringLiteral("statusStrip1"));
-    statusStrip1->setSizeGripEnabled(true);
     setStatusBar(statusStrip1);
-    // One row of our own, so that the bar adds no gaps or frames between the items.
-    auto* row = new StatusStripItems(statusStrip1);
-    statusStrip1->addPermanentWidget(row, 1);
-
-    enum class Kind { Text, Divider, Spring };
-    struct Item {
-        const char* name;
-        const char* text;
-        Kind kind = Kind::Text;
-        QLabel* Form1::*member = nullptr; // where the window keeps the labels it writes
-    };
-    const Item items[] = {
-        {"toolStripStatusLabel6", " "},  {"toolStripStatusLabel7", "Status:"},
-        {"toolStripStatusLabel9", "Ready", Kind::Text, &Form1::toolStripStatusLabel9}, {"toolStripStatusLabel18", " "},
-        {"toolStripStatusLabel19", "", Kind::Divider}, {"toolStripStatusLabel20", " "},
-        {"toolStripStatusLabel10", "Number of Files:"}, {"toolStripStatusLabel11", "0", Kind::Text, &Form1::toolStripStatusLabel11},
-        {"toolStripStatusLabel12", " "}, {"toolStripStatusLabel5", "", Kind::Divider},
-        {"toolStripStatusLabel14", " "}, {"toolStripStatusLabel1", "Total Pages:"},
-        {"toolStripStatusLabel2", "0", Kind::Text, &Form1::toolStripStatusLabel2},  {"toolStripStatusLabel8", " "},
-        {"toolStripStatusLabel15", "", Kind::Divider}, {"toolStripStatusLabel17", " "},
-        {"toolStripStatusLabel22", "Min Pages:"}, {"toolStripStatusLabel25", "0", Kind::Text, &Form1::toolStripStatusLabel25},
-        {"toolStripStatusLabel23", " "}, {"toolStripStatusLabel24", "", Kind::Divider},
-        {"toolStripStatusLabel29", " "}, {"toolStripStatusLabel21", "Max Pages:"},
-        {"toolStripStatusLabel26", "0", Kind::Text, &Form1::toolStripStatusLabel26}, {"toolStripStatusLabel28", " "},
-        {"toolStripStatusLabel27", "", Kind::Divider}, {"toolStripStatusLabel30", " "},
-        {"toolStripStatusLabel3", "Average Pages:"}, {"toolStripStatusLabel4", "0", Kind::Text, &Form1::toolStripStatusLabel4},
-        {"toolStripStatusLabel13", " "}, {"toolStripStatusLabel16", "", Kind::Divider},
-        {"toolStripStatusLabel33", "", Kind::Spring}, {"toolStripStatusLabel32", "\u00A9 2026 Folvane"},
-    };
-    for (const Item& item : items) {
-        const QString name = QLatin1String(item.name);
-        QLabel* label = item.kind == Kind::Divider  ? row->addDivider(name)
-                        : item.kind == Kind::Spring ? row->addSpring(name)
-                                                    : row->addLabel(name, QString::fromUtf8(item.text));
-        if (item.member)
-            this->*item.member = label;
-    }
-
-    QLabel* credit = row->addLabel(QStringLiteral("toolStripStatusLabel31"), QString());
-    credit->setText(QStringLiteral("<a href=\"%1\">Folvane authors</a>").arg(kAuthorWebPage));
-    credit->setTextFormat(Qt::RichText);
-    credit->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(credit, &QLabel::linkActivated, this, FailureGuard::guarded([this] { toolStripStatusLabel31_Click(); }));
+    connect(statusStrip1, &StatusStrip::authorCreditClicked, this,
+            FailureGuard::guarded([this] { toolStripStatusLabel31_Click(); }));
 }
 
 void Form1::createOpenFileDialog()
@@ -420,13 +372,6 @@ std::int64_t Form1::getNumberOfPdfPages(const QString& path)
     return countPdfPages(nativePath(path));
 }
 
-QString Form1::progressText(double done, double total)
-{
-    // The division comes first, as it always has: 7 of 25 shows 29%.
-    const double percent = std::ceil(done / total * 100.0);
-    return QStringLiteral("Analysing files...%1%").arg(static_cast<qint64>(percent));
-}
-
 void Form1::OpenFiles()
 {
     openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
@@ -454,7 +399,7 @@ void Form1::OpenFiles()
 
 void Form1::addFiles(const QStringList& paths)
 {
-    setFigureTexts(kUpdating, kUpdating, kUpdating, kUpdating, kUpdating);
+    statusStrip1->showFiguresUpdating();
     const RepaintThrottle throttle(this);
     const DataGridView::DeferredRowDisplay rowsOncePerFrame(*dataGridView1);
     const double total = static_cast<double>(paths.size());
@@ -464,7 +409,7 @@ void Form1::addFiles(const QStringList& paths)
         const std::int64_t pages = getNumberOfPdfPages(path);
         dataGridView1->addRow({fileName, QString::number(pages), path});
         done += 1;
-        toolStripStatusLabel9->setText(progressText(done, total));
+        statusStrip1->showProgress(done, total);
         // Nothing is disabled meanwhile: any command may run here, nested, before the next file.
         QCoreApplication::processEvents();
         if (closing_ || FailureGuard::quitRequested())
@@ -497,16 +442,6 @@ void Form1::ClearAll()
 
 // --- Figures -------------------------------------------------------------------------------
 
-void Form1::setFigureTexts(const QString& total, const QString& average, const QString& files,
-                           const QString& smallest, const QString& largest)
-{
-    toolStripStatusLabel2->setText(total);
-    toolStripStatusLabel4->setText(average);
-    toolStripStatusLabel11->setText(files);
-    toolStripStatusLabel25->setText(smallest);
-    toolStripStatusLabel26->setText(largest);
-}
-
 std::vector<std::string> Form1::pageTexts() const
 {
     std::vector<std::string> texts;
@@ -530,16 +465,15 @@ double Form1::PagesAverage() const
 void Form1::MetricsUpdate()
 {
     const int files = dataGridView1->rowCount();
-    if (files < 1) {
-        const QString zero = QStringLiteral("0");
-        setFigureTexts(zero, zero, zero, zero, zero);
-    } else {
-        const std::optional<PageRange> range = pageRange(pageTexts());
-        setFigureTexts(QString::number(SumPages()), QString::number(static_cast<qint64>(PagesAverage())),
-                       QString::number(files), range ? QString::number(range->smallest) : QString(),
-                       range ? QString::number(range->largest) : QString());
+    StatusStrip::Figures figures; // those of an empty list
+    if (files >= 1) {
+        figures.files = files;
+        figures.total = SumPages();
+        figures.average = static_cast<std::int64_t>(PagesAverage());
+        figures.range = pageRange(pageTexts());
     }
-    toolStripStatusLabel9->setText(kReady);
+    statusStrip1->showFigures(figures);
+    statusStrip1->showReady();
 }
 
 void Form1::dataGridView1_SortCompare(SortCompareEventArgs& e)

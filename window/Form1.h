@@ -13,15 +13,14 @@
 class QAction;
 class QFileDialog;
 class QGroupBox;
-class QLabel;
 class QMenu;
 class QMenuBar;
-class QStatusBar;
 class QToolBar;
 
 namespace folvane {
 
 class DataGridView;
+class StatusStrip;
 struct SortCompareEventArgs;
 
 // The main window: the file list, its commands on the menu bar, toolbar and context menu, and
@@ -48,9 +47,6 @@ public:
 
     static std::int64_t getNumberOfPdfPages(const QString& path);
 
-    // The status text while a run has done `done` of `total` files, e.g. "Analysing files...29%".
-    static QString progressText(double done, double total);
-
     void setVisible(bool visible) override;
 
 protected:
@@ -71,8 +67,6 @@ private:
     QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());
     void createSeparator(QWidget* surface, const char* name);
 
-    void setFigureTexts(const QString& total, const QString& average, const QString& files,
-                        const QString& smallest, const QString& largest);
     std::vector<std::string> pageTexts() const;
     QString firstSelectedPath() const;
     QMenu* createPopupMenu() override { return nullptr; }
@@ -108,18 +102,11 @@ private:
 
     QMenuBar* menuStrip1 = nullptr;
     QToolBar* toolStrip1 = nullptr;
-    QStatusBar* statusStrip1 = nullptr;
+    StatusStrip* statusStrip1 = nullptr;
     QGroupBox* groupBox1 = nullptr;
     DataGridView* dataGridView1 = nullptr;
     QMenu* contextMenuStrip1 = nullptr;
     QFileDialog* openFileDialog1 = nullptr;
-
-    QLabel* toolStripStatusLabel9 = nullptr;  // status text
-    QLabel* toolStripStatusLabel11 = nullptr; // number of files
-    QLabel* toolStripStatusLabel2 = nullptr;  // total pages
-    QLabel* toolStripStatusLabel25 = nullptr; // smallest count
-    QLabel* toolStripStatusLabel26 = nullptr; // largest count
-    QLabel* toolStripStatusLabel4 = nullptr;  // average pages
 
     QString lastConfirmedFilter_;
     // The window is laid out once, for the font it has when it is made.

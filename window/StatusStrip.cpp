@@ -1,9 +1,12 @@
 #include "StatusStrip.h"
 
+#include "DesktopLaunch.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace folvane {
 namespace {
@@ -12,6 +15,8 @@ namespace {
 constexpr int kTextPadding = 3;
 // One etched edge: a shadow line and a light line.
 constexpr int kEdgeWidth = 2;
+
+const QString kUpdating = QStringLiteral("Updating...");
 
 class Divider : public QLabel {
 public:
@@ -49,8 +54,14 @@ StatusStripLayout::~StatusStripLayout()
     qDeleteAll(items_);
 }
 
+void StatusStripLayout::beginGroup()
+{
+    ++currentGroup_;
+}
+
 void StatusStripLayout::addSpring(QWidget* spring)
 {
+    beginGroup();
     addWidget(spring);
     spring_ = items_.constLast();
 }
@@ -58,6 +69,7 @@ void StatusStripLayout::addSpring(QWidget* spring)
 void StatusStripLayout::addItem(QLayoutItem* item)
 {
     items_.append(item);
+    groups_.append(currentGroup_);
 }
 
 QLayoutItem* StatusStripLayout::itemAt(int index) const
@@ -70,6 +82,7 @@ QLayoutItem* StatusStripLayout::takeAt(int index)
     if (index < 0 || index >= items_.size())
         return nullptr;
     QLayoutItem* item = items_.takeAt(index);
+    groups_.removeAt(index);
     if (item == spring_)
         spring_ = nullptr;
     return item;
@@ -84,6 +97,14 @@ int StatusStripLayout::ownWidth(const QLayoutItem* item) const
 {
     // The spring has no width of its own: it is the first to give way, to nothing.
     return item == spring_ || item->isEmpty() ? 0 : item->sizeHint().width();
+}
+
+qsizetype StatusStripLayout::groupEnd(qsizetype first) const
+{
+    qsizetype end = first;
+    while (end < items_.size() && groups_[end] == groups_[first])
+        ++end;
+    return end;
 }
 
 QSize StatusStripLayout::sizeHint() const
@@ -117,8 +138,16 @@ void StatusStripLayout::setGeometry(const QRect& rect)
     const QRect area = contentsRect();
     qsizetype shown = 0;
     int used = 0;
-    while (shown < items_.size() && used + ownWidth(items_[shown]) <= area.width())
-        used += ownWidth(items_[shown++]);
+    while (shown < items_.size()) {
+        const qsizetype end = groupEnd(shown);
+        int groupWidth = 0;
+        for (qsizetype index = shown; index < end; ++index)
+            groupWidth += ownWidth(items_[index]);
+        if (used + groupWidth > area.width())
+            break;
+        used += groupWidth;
+        shown = end;
+    }
 
     int x = area.left();
     for (qsizetype index = 0; index < items_.size(); ++index) {
@@ -126,7 +155,8 @@ void StatusStripLayout::setGeometry(const QRect& rect)
         int width = 0;
         if (index < shown)
             width = ownWidth(item) + (item == spring_ ? area.width() - used : 0);
-        // An item without room keeps no width at all, which takes it off the screen whole.
+        // An item without room keeps no width at all, which takes it off the screen whole; it
+        // still takes every new text, and shows it as soon as its group finds room again.
         item->setGeometry(QRect(x, area.top(), width, area.height()));
         x += width;
     }
@@ -136,6 +166,11 @@ StatusStripItems::StatusStripItems(QWidget* parent)
     : QWidget(parent)
     , layout_(new StatusStripLayout(this))
 {
+}
+
+void StatusStripItems::beginGroup()
+{
+    layout_->beginGroup();
 }
 
 QLabel* StatusStripItems::addLabel(const QString& name, const QString& text)
@@ -161,6 +196,105 @@ QLabel* StatusStripItems::addSpring(const QString& name)
     spring->setObjectName(name);
     layout_->addSpring(spring);
     return spring;
+}
+
+StatusStrip::StatusStrip(QWidget* parent)
+    : QStatusBar(parent)
+    , row_(new StatusStripItems(this))
+{
+    setSizeGripEnabled(true);
+    // One row of our own, so that the bar adds no gaps or frames between the items.
+    addPermanentWidget(row_, 1);
+    createItems();
+}
+
+void StatusStrip::createItems()
+{
+    // Each caption stands in a group of five: a spacer, the caption, its figure, a spacer and a
+    // divider. Short of room a group goes whole, so a caption never stands without its figure.
+    struct CaptionGroup {
+        const char* leadingSpacer;
+        const char* caption;
+        const char* captionText;
+        const char* figure;
+        const char* figureText;
+        QLabel* StatusStrip::*figureField;
+        const char* trailingSpacer;
+        const char* divider;
+    };
+    const CaptionGroup groups[] = {
+        {"toolStripStatusLabel6", "toolStripStatusLabel7", "Status:", "toolStripStatusLabel9", "Ready",
+         &StatusStrip::toolStripStatusLabel9, "toolStripStatusLabel18", "toolStripStatusLabel19"},
+        {"toolStripStatusLabel20", "toolStripStatusLabel10", "Number of Files:", "toolStripStatusLabel11", "0",
+         &StatusStrip::toolStripStatusLabel11, "toolStripStatusLabel12", "toolStripStatusLabel5"},
+        {"toolStripStatusLabel14", "toolStripStatusLabel1", "Total Pages:", "toolStripStatusLabel2", "0",
+         &StatusStrip::toolStripStatusLabel2, "toolStripStatusLabel8", "toolStripStatusLabel15"},
+        {"toolStripStatusLabel17", "toolStripStatusLabel22", "Min Pages:", "toolStripStatusLabel25", "0",
+         &StatusStrip::toolStripStatusLabel25, "toolStripStatusLabel23", "toolStripStatusLabel24"},
+        {"toolStripStatusLabel29", "toolStripStatusLabel21", "Max Pages:", "toolStripStatusLabel26", "0",
+         &StatusStrip::toolStripStatusLabel26, "toolStripStatusLabel28", "toolStripStatusLabel27"},
+        {"toolStripStatusLabel30", "toolStripStatusLabel3", "Average Pages:", "toolStripStatusLabel4", "0",
+         &StatusStrip::toolStripStatusLabel4, "toolStripStatusLabel13", "toolStripStatusLabel16"},
+    };
+    const QString spacer = QStringLiteral(" ");
+    for (const CaptionGroup& group : groups) {
+        row_->beginGroup();
+        row_->addLabel(QLatin1String(group.leadingSpacer), spacer);
+        row_->addLabel(QLatin1String(group.caption), QLatin1String(group.captionText));
+        this->*group.figureField = row_->addLabel(QLatin1String(group.figure), QLatin1String(group.figureText));
+        row_->addLabel(QLatin1String(group.trailingSpacer), spacer);
+        row_->addDivider(QLatin1String(group.divider));
+    }
+
+    row_->addSpring(QStringLiteral("toolStripStatusLabel33"));
+    row_->beginGroup();
+    row_->addLabel(QStringLiteral("toolStripStatusLabel32"), QStringLiteral("\u00A9 2026 Folvane"));
+    row_->beginGroup();
+    QLabel* credit = row_->addLabel(QStringLiteral("toolStripStatusLabel31"), QString());
+    credit->setText(QStringLiteral("<a href=\"%1\">Folvane authors</a>").arg(kAuthorWebPage));
+    credit->setTextFormat(Qt::RichText);
+    credit->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(credit, &QLabel::linkActivated, this, &StatusStrip::authorCreditClicked);
+}
+
+void StatusStrip::setFigureTexts(const QString& total, const QString& average, const QString& files,
+                                 const QString& smallest, const QString& largest)
+{
+    toolStripStatusLabel2->setText(total);
+    toolStripStatusLabel4->setText(average);
+    toolStripStatusLabel11->setText(files);
+    toolStripStatusLabel25->setText(smallest);
+    toolStripStatusLabel26->setText(largest);
+}
+
+void StatusStrip::showFigures(const Figures& figures)
+{
+    setFigureTexts(QString::number(figures.total), QString::number(figures.average), QString::number(figures.files),
+                   figures.range ? QString::number(figures.range->smallest) : QString(),
+                   figures.range ? QString::number(figures.range->largest) : QString());
+}
+
+void StatusStrip::showFiguresUpdating()
+{
+    setFigureTexts(kUpdating, kUpdating, kUpdating, kUpdating, kUpdating);
+}
+
+QString StatusStrip::progressText(double done, double total)
+{
+    // The division comes first: 7 of 25 shows 29%.
+    const double percent = std::ceil(done / total * 100.0);
+    return QStringLiteral("Analysing files...%1%").arg(static_cast<qint64>(percent));
+}
+
+void StatusStrip::showProgress(double done, double total)
+{
+    toolStripStatusLabel9->setText(progressText(done, total));
+}
+
+void StatusStrip::showReady()
+{
+    toolStripStatusLabel9->setText(QStringLiteral("Ready"));
 }
 
 } // namespace folvane

@@ -1,5 +1,6 @@
 #include "DesignScale.h"
 #include "Form1Fixture.h"
+#include "StatusStrip.h"
 
 #include <QComboBox>
 #include <QListView>
@@ -223,7 +224,7 @@ TEST_F(Form1Test, ProgressIsRoundedUpAfterDividingFirst)
     for (const Case& c : {Case{7, 25, "Analysing files...29%"}, Case{7, 100, "Analysing files...8%"},
                           Case{11, 20, "Analysing files...56%"}, Case{1, 3, "Analysing files...34%"},
                           Case{2, 3, "Analysing files...67%"}, Case{25, 25, "Analysing files...100%"}})
-        EXPECT_EQ(Form1::progressText(c.done, c.total), c.text);
+        EXPECT_EQ(StatusStrip::progressText(c.done, c.total), c.text);
 }
 
 TEST_F(Form1Test, ShowsUpdatingAndProgressBetweenFiles)

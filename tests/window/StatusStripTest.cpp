@@ -175,5 +175,149 @@ TEST_F(StatusStripTest, ANarrowWindowDropsWholeItemsFromTheRightEnd)
         EXPECT_TRUE(shown(item)) << item->objectName().toStdString();
 }
 
+
+// The strip by its groups: each caption with its figure, its spacers and its divider, then the
+// notice and the credit, in the order they stand from the left.
+class StatusStripGroupTest : public StatusStripTest {
+protected:
+    QList<QList<QLabel*>> groups() const
+    {
+        const QList<QLabel*> all = items();
+        QList<QList<QLabel*>> result;
+        for (int group = 0; group < 6; ++group)
+            result << all.mid(5 * group, 5);
+        result << QList<QLabel*>{all[31]} << QList<QLabel*>{all[32]};
+        return result;
+    }
+
+    static QString names(const QList<QLabel*>& labels)
+    {
+        QStringList texts;
+        for (const QLabel* item : labels)
+            texts << item->objectName() + " \"" + item->text() + "\"";
+        return texts.join(", ");
+    }
+
+    // How many groups are shown, counted from the left, each of them whole. Every group is shown
+    // whole or not at all, and a shown group never follows one that is not.
+    int shownGroups(const QString& when) const
+    {
+        int count = 0;
+        bool goneBefore = false;
+        for (const QList<QLabel*>& group : groups()) {
+            QList<QLabel*> shownItems;
+            QList<QLabel*> hiddenItems;
+            for (QLabel* item : group)
+                (shown(item) ? shownItems : hiddenItems) << item;
+            EXPECT_TRUE(shownItems.isEmpty() || hiddenItems.isEmpty())
+                << when.toStdString() << ": " << names(shownItems).toStdString() << " shown without "
+                << names(hiddenItems).toStdString();
+            if (hiddenItems.isEmpty()) {
+                EXPECT_FALSE(goneBefore) << when.toStdString() << ": " << names(group).toStdString()
+                                         << " shown after a group that is not";
+                ++count;
+            } else {
+                goneBefore = true;
+            }
+        }
+        return count;
+    }
+
+    // The first group that is not shown had no room: the spring and every group after it gave way
+    // only to a lack of width.
+    void expectFirstGoneGroupHadNoRoom(const QString& when) const
+    {
+        const QList<QList<QLabel*>> all = groups();
+        const int count = shownGroups(when);
+        if (count == kAllGroups)
+            return;
+        const QWidget* row = all[0][0]->parentWidget();
+        int used = 0;
+        for (const QList<QLabel*>& group : all.mid(0, count))
+            for (const QLabel* item : group)
+                used += item->width();
+        int needed = 0;
+        for (const QLabel* item : all[count])
+            needed += item->sizeHint().width();
+        EXPECT_GT(needed, row->contentsRect().width() - used)
+            << when.toStdString() << ": " << names(all[count]).toStdString() << " went with room for it left";
+    }
+
+    static constexpr int kAllGroups = 8;
+};
+
+TEST_F(StatusStripGroupTest, NarrowingTakesWholeGroupsOneByOneFromTheRightEnd)
+{
+    fillGrid({"12", "3", "40"});
+    ASSERT_EQ(shownGroups("at the default size"), kAllGroups);
+    QList<int> countsSeen;
+    const int fullWidth = window->width();
+    int narrowest = fullWidth;
+    for (int width = window->width(); width >= 100; width -= 3) {
+        window->resize(width, window->height());
+        settle();
+        if (window->width() != width)
+            break; // as narrow as the window goes
+        narrowest = width;
+        const QString when = QString("narrowing to %1").arg(width);
+        expectWholePrefixSideBySide(qPrintable(when));
+        expectFirstGoneGroupHadNoRoom(when);
+        const int count = shownGroups(when);
+        if (::testing::Test::HasFailure())
+            return;
+        if (countsSeen.isEmpty() || countsSeen.constLast() != count)
+            countsSeen << count;
+    }
+    // Credit, notice, then each figure group in turn, from the right; no group comes back early.
+    ASSERT_GE(countsSeen.size(), 3);
+    for (int step = 1; step < countsSeen.size(); ++step)
+        EXPECT_EQ(countsSeen[step], countsSeen[step - 1] - 1) << "groups shown while narrowing: "
+                                                              << ::testing::PrintToString(countsSeen);
+    EXPECT_LE(countsSeen.constLast(), 5) << "the narrowest window still shows " << countsSeen.constLast() << " groups";
+
+    for (int width = narrowest; width <= fullWidth; width += 7) {
+        window->resize(width, window->height());
+        settle();
+        expectFirstGoneGroupHadNoRoom(QString("widening to %1").arg(width));
+    }
+    window->resize(fullWidth, window->height());
+    settle();
+    EXPECT_EQ(shownGroups("back at the default size"), kAllGroups);
+    for (const QLabel* item : items())
+        EXPECT_TRUE(whole(item) || item->objectName() == "toolStripStatusLabel33") << item->objectName().toStdString();
+}
+
+TEST_F(StatusStripGroupTest, DuringAnAddNoCaptionStandsWithoutItsFigure)
+{
+    QStringList paths;
+    for (int file = 0; file < 7; ++file)
+        paths << writePdf(folder, QString("f%1.pdf").arg(file), 2);
+    const int fullWidth = window->width();
+    bool checked = false;
+    whenStatusReads("Analysing files...29%", [&] {
+        checked = true;
+        settle();
+        const int count = shownGroups("during the add at the default size");
+        // At the default size the long texts leave no room for every group.
+        EXPECT_GE(count, 1);
+        EXPECT_LT(count, kAllGroups);
+        for (int width : {fullWidth - 150, fullWidth - 300, fullWidth - 450}) {
+            window->resize(width, window->height());
+            settle();
+            expectFirstGoneGroupHadNoRoom(QString("during the add at width %1").arg(width));
+        }
+        window->resize(fullWidth, window->height());
+    });
+    window->addFiles(paths);
+    window->MetricsUpdate();
+    settle();
+    EXPECT_TRUE(checked);
+    // What had no room went on being written, and it is all back once the texts are short again.
+    EXPECT_EQ(figures(), QStringList({"7", "14", "2", "2", "2"}));
+    EXPECT_EQ(shownGroups("after the add"), kAllGroups);
+    for (const QLabel* item : items().mid(0, 30))
+        EXPECT_TRUE(whole(item));
+}
+
 } // namespace
 } // namespace folvane
