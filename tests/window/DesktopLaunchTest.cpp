@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -534,21 +535,22 @@ TEST_F(DesktopLaunchTest, TheGoBetweenEndsOnSIGTERMAndNothingReachesTheProgram)
     opener_.stayRunning();
     openAuthorWebPage();
     const pid_t opener = opener_.runningOpener();
+    const auto leaveNothing = qScopeGuard([opener] {
+        if (opener > 0)
+            ::kill(opener, SIGTERM);
+        for (const QString& child : childrenOfOurs())
+            ::kill(child.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
+        goBetweenGone();
+    });
     ASSERT_GT(opener, 0) << "the opener did not start";
     const QStringList children = childrenOfOurs();
     ASSERT_EQ(children.size(), 1) << children.join(QLatin1String(", ")).toStdString();
-    const pid_t goBetween = children.front().section(QLatin1Char(' '), 0, 0).toInt();
 
-    ASSERT_EQ(::kill(goBetween, SIGTERM), 0);
+    ASSERT_EQ(::kill(children.front().section(QLatin1Char(' '), 0, 0).toInt(), SIGTERM), 0);
     EXPECT_TRUE(goBetweenGone()) << "SIGTERM did not end the go-between";
     QCoreApplication::processEvents();
     EXPECT_FALSE(sessionEnded);
     EXPECT_TRUE(reports_.reports.empty()) << reportedLine(reports_.reports.front()).toStdString();
-    ::kill(opener, SIGTERM);
-    if (!childrenOfOurs().isEmpty()) {
-        ::kill(goBetween, SIGKILL);
-        goBetweenGone();
-    }
 }
 
 } // namespace
