@@ -26,7 +26,7 @@ namespace {
 
 // An opener that fails does so at once; one still running after this has handed the file on
 // (some openers wait for the viewer), so we stop watching and let it go.
-constexpr int kWatchMilliseconds = 10000;
+std::chrono::milliseconds watchTime{10000};
 constexpr int kPollMilliseconds = 20;
 
 // The fds the watcher process puts its copies on; the opener gets 0 to 2 only.
@@ -52,6 +52,7 @@ struct Spawn {
     int errorFd = -1;
     int reportFd = -1;
     int highestFd = 0;
+    long long watchMilliseconds = 0;
 };
 
 void writeRecord(int fd, Record::Kind kind, int value)
@@ -68,9 +69,10 @@ void closeFdsFrom(int first, int highest)
         ::close(fd);
 }
 
-[[noreturn]] void execOpener(const Spawn& spawn)
+// A process of ours starts clean: none of our handlers, which would act on our descriptors by
+// number, and no signal held back, so that SIGTERM ends it.
+void takeDefaultSignals()
 {
-    ::fcntl(kReportFd, F_SETFD, FD_CLOEXEC); // closed by a successful exec, kept to tell of a failed one
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal)
@@ -78,6 +80,12 @@ void closeFdsFrom(int first, int highest)
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Inherits the go-between's clean signals.
+[[noreturn]] void execOpener(const Spawn& spawn)
+{
+    ::fcntl(kReportFd, F_SETFD, FD_CLOEXEC); // closed by a successful exec, kept to tell of a failed one
     ::execve(spawn.program.constData(), spawn.argv.data(), environ);
     writeRecord(kReportFd, Record::StartFailed, errno);
     ::_exit(127);
@@ -87,6 +95,7 @@ void closeFdsFrom(int first, int highest)
 // exits, so that an opener still running is handed to the system rather than kept by us.
 [[noreturn]] void runWatcher(const Spawn& spawn)
 {
+    takeDefaultSignals();
     ::setsid();
     ::dup2(spawn.nullFd, STDIN_FILENO);
     ::dup2(spawn.nullFd, STDOUT_FILENO);
@@ -103,7 +112,7 @@ void closeFdsFrom(int first, int highest)
         ::_exit(0);
     }
     const timespec pause{0, kPollMilliseconds * 1000L * 1000L};
-    for (int waited = 0; waited < kWatchMilliseconds; waited += kPollMilliseconds) {
+    for (long long waited = 0; waited < spawn.watchMilliseconds; waited += kPollMilliseconds) {
         int status = 0;
         if (::waitpid(opener, &status, WNOHANG) == opener) {
             writeRecord(kReportFd, Record::Ended, status);
@@ -249,11 +258,18 @@ QString startDetachedOpener(const QString& program, const QStringList& arguments
         return qt_error_string(error);
     }
     spawn.highestFd = static_cast<int>(::sysconf(_SC_OPEN_MAX));
+    spawn.watchMilliseconds = watchTime.count();
 
+    // Every signal waits until the go-between has dropped our handlers; here the mask comes back at once.
+    sigset_t all;
+    sigset_t previousMask;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previousMask);
     const pid_t watcher = ::fork();
     if (watcher == 0)
         runWatcher(spawn);
     const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     closeAll();
     if (watcher < 0) {
         closeIfOpen(readFd);
@@ -262,6 +278,16 @@ QString startDetachedOpener(const QString& program, const QStringList& arguments
     ::fcntl(readFd, F_SETFL, ::fcntl(readFd, F_GETFL) | O_NONBLOCK);
     new OpenerWatch(watcher, readFd, std::move(errorOutput), std::move(onEnd));
     return {};
+}
+
+void setOpenerWatchTimeForTesting(std::chrono::milliseconds time)
+{
+    watchTime = time;
+}
+
+std::chrono::milliseconds openerWatchTime()
+{
+    return watchTime;
 }
 
 } // namespace folvane

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace folvane {
@@ -22,5 +23,9 @@ struct OpenerEnd {
 // not be started at all (and `onEnd` never runs), else an empty text.
 QString startDetachedOpener(const QString& program, const QStringList& arguments,
                             std::function<void(const OpenerEnd&)> onEnd);
+
+// For tests: how long the end of an opener started from now on is watched (10 s unless set).
+void setOpenerWatchTimeForTesting(std::chrono::milliseconds time);
+std::chrono::milliseconds openerWatchTime();
 
 } // namespace folvane

@@ -50,6 +50,12 @@ bool canAccess(const std::filesystem::path& path, int mode)
     return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
 }
 
+// False only when the folder refuses new files; any other obstacle the rename meets and reports.
+bool takesNewFiles(const std::filesystem::path& folder)
+{
+    return canAccess(folder, W_OK | X_OK) || errno != EACCES;
+}
+
 QString newFileRefusal(const QString& path, const std::filesystem::path& target)
 {
     const std::filesystem::path folder = target.parent_path();
@@ -91,12 +97,10 @@ void writeAll(const QByteArray& bytes, Write write, Fail fail)
 
 // All or nothing: a failed write leaves the old file as it was. Written unbuffered, because a
 // buffered QSaveFile commits a short write as success.
-// A folder where no new file may be made gets the file written in place instead.
 // Returns false, having written nothing, when the new file could not keep the old one's owner.
 bool writeByRename(const QString& path, const QByteArray& bytes, const struct stat* old)
 {
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
     const auto fail = [&] { failWriting(path, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
@@ -108,7 +112,25 @@ bool writeByRename(const QString& path, const QByteArray& bytes, const struct st
     return true;
 }
 
-// Opened without truncating, so that nothing changes unless the path still names a regular file.
+// Holds the room for `size` bytes from the start of the file without changing its size or text.
+// False where the file system cannot hold room; a lack of room is a failure.
+bool reserveRoom(int descriptor, qint64 size, const QString& path)
+{
+    int result;
+    do
+        result = ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return true;
+    if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
+        return false;
+    failWriting(path, errno);
+}
+
+// Opened without truncating, so that nothing changes unless the path still names a regular file
+// and the room for the new text is held. Emptying the file would give that room back, so the old
+// text is written over and what is left of it cut at the end; where no room can be held, the
+// file is emptied first.
 void writeInPlace(const QString& path, const QByteArray& bytes)
 {
     struct Descriptor {
@@ -127,7 +149,8 @@ void writeInPlace(const QString& path, const QByteArray& bytes)
         fail();
     if (!S_ISREG(status.st_mode))
         throw Failure(notRegularFileMessage(path).toStdString());
-    if (::ftruncate(file.value, 0) != 0)
+    const bool reserved = reserveRoom(file.value, bytes.size(), path);
+    if (!reserved && ::ftruncate(file.value, 0) != 0)
         fail();
     const auto write = [&](const char* data, qint64 size) {
         ssize_t written;
@@ -137,6 +160,8 @@ void writeInPlace(const QString& path, const QByteArray& bytes)
         return static_cast<qint64>(written);
     };
     writeAll(bytes, write, fail);
+    if (reserved && ::ftruncate(file.value, bytes.size()) != 0)
+        fail();
     if (::close(std::exchange(file.value, -1)) != 0)
         fail();
 }
@@ -165,15 +190,17 @@ QString exportRefusal(const QString& path)
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
+    const std::filesystem::path target = nativePath(path);
     struct stat old {};
-    if (::stat(nativePath(path).c_str(), &old) != 0) {
+    if (::stat(target.c_str(), &old) != 0) {
         writeByRename(path, bytes, nullptr);
         return;
     }
     if (!S_ISREG(old.st_mode))
         throw Failure(notRegularFileMessage(path).toStdString());
-    // A rename would part the file from its other names.
-    if (old.st_nlink == 1 && writeByRename(path, bytes, &old))
+    // A rename would part the file from its other names, and a folder closed to new files has
+    // no place for the new one.
+    if (old.st_nlink == 1 && takesNewFiles(target.parent_path()) && writeByRename(path, bytes, &old))
         return;
     writeInPlace(path, bytes);
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QWidget>
 
@@ -101,6 +102,21 @@ bool desktopIsInteractive()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// Open for as long as it is shown, and no longer on any way out: a report that fails itself
+// (out of memory) must not leave every later failure dropped.
+ReportAnswer showReport(const FailureReportContent& content)
+{
+    reportOpen = true;
+    const auto closed = qScopeGuard([] { reportOpen = false; });
+    if (testReporter())
+        return testReporter()(content);
+    if (desktopIsInteractive()) {
+        FailureReportDialog dialog(content);
+        return dialog.ask();
+    }
+    return ReportAnswer::Continue;
+}
+
 } // namespace
 
 QString failureReportText(const QString& message, const QString& kind)
@@ -127,16 +143,7 @@ void FailureGuard::reportCurrentFailure()
     if (reportOpen)
         return;
     const FailureReportContent content = contentFor(factsOfCurrentFailure());
-    ReportAnswer answer = ReportAnswer::Continue;
-    reportOpen = true;
-    if (testReporter()) {
-        answer = testReporter()(content);
-    } else if (desktopIsInteractive()) {
-        FailureReportDialog dialog(content);
-        answer = dialog.ask();
-    }
-    reportOpen = false;
-    if (answer == ReportAnswer::Quit)
+    if (showReport(content) == ReportAnswer::Quit)
         quitProgram();
 }
 

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "FailureReport.h"
+
 #include <QString>
 
 #include <exception>
 #include <functional>
 
 namespace folvane {
-
-// What the failure report shows for one failure.
-struct FailureReportContent {
-    QString caption;
-    QString text;    // the fixed explanation, an empty line, then the failure's message
-    QString details; // kind, message and the loaded modules, for "&Details"
-};
-
-enum class ReportAnswer { Continue, Quit };
 
 // Every event handler runs through here: a failure that escapes it ends that handler, keeps
 // what it already changed and is shown in the failure report.

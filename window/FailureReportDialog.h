@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FailureGuard.h"
+#include "FailureReport.h"
 
 #include <QDialog>
 

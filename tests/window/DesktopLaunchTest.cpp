@@ -1,7 +1,9 @@
 #include "DesktopLaunch.h"
+#include "DetachedOpener.h"
 #include "Failure.h"
 #include "Form1Fixture.h"
 #include "StubOpener.h"
+#include "TerminationSignals.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -456,6 +460,97 @@ TEST(FileExists, FalseForAPathThatCannotBeExamined)
     QFile::setPermissions(locked, QFileDevice::Permissions());
     EXPECT_FALSE(fileExists(inside));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// --- The watch over the opener ---------------------------------------------------------------
+
+// The opener's end is watched for `time` while this lives.
+class OpenerWatchTime {
+public:
+    explicit OpenerWatchTime(std::chrono::milliseconds time) { setOpenerWatchTimeForTesting(time); }
+    ~OpenerWatchTime() { setOpenerWatchTimeForTesting(saved_); }
+    OpenerWatchTime(const OpenerWatchTime&) = delete;
+    OpenerWatchTime& operator=(const OpenerWatchTime&) = delete;
+
+private:
+    std::chrono::milliseconds saved_ = openerWatchTime();
+};
+
+bool goBetweenGone()
+{
+    return QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, 5000);
+}
+
+// The report's own line: what follows the fixed explanation.
+QString reportedLine(const FailureReportContent& report)
+{
+    return report.text.mid(report.text.indexOf(QLatin1String("\n\n")) + 2);
+}
+
+TEST_F(DesktopLaunchTest, AnOpenerEndedByASignalIsReported)
+{
+    struct Case {
+        int signal;
+        QString errorText;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {SIGTERM, {}, QStringLiteral("'xdg-open' was ended by signal 15.")},
+        {SIGKILL, {}, QStringLiteral("'xdg-open' was ended by signal 9.")},
+        {SIGTERM, QStringLiteral("xdg-open: stopped.\n"), QStringLiteral("xdg-open: stopped.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        reports_.reports.clear();
+        opener_.endBySignal(c.signal, c.errorText);
+        openAuthorWebPage();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !reports_.reports.empty(); }, 10000));
+        EXPECT_EQ(reportedLine(reports_.reports.front()), launchFailureMessage(kAuthorWebPage, c.reason));
+        EXPECT_TRUE(goBetweenGone());
+        EXPECT_EQ(reports_.reports.size(), 1u);
+    }
+}
+
+TEST_F(DesktopLaunchTest, AnOpenerStillRunningWhenTheWatchGivesUpIsLetGoWithoutAReport)
+{
+    // Well short of the test's own time limits: a watch that never gave up would show.
+    const OpenerWatchTime shortWatch(std::chrono::milliseconds(300));
+    opener_.stayRunning();
+    openAuthorWebPage();
+    const pid_t opener = opener_.runningOpener();
+    ASSERT_GT(opener, 0);
+    EXPECT_TRUE(goBetweenGone()) << childrenOfOurs().join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(::kill(opener, 0), 0) << "the opener had ended before the watch gave up";
+    EXPECT_TRUE(reports_.reports.empty());
+    ::kill(opener, SIGTERM);
+}
+
+TEST_F(DesktopLaunchTest, TheGoBetweenEndsOnSIGTERMAndNothingReachesTheProgram)
+{
+    // The program's own handling of the signal, which the go-between must not keep.
+    TerminationSignals sessionEnd;
+    bool sessionEnded = false;
+    QObject::connect(&sessionEnd, &TerminationSignals::received, [&] { sessionEnded = true; });
+    const OpenerWatchTime longWatch(std::chrono::minutes(1));
+    opener_.stayRunning();
+    openAuthorWebPage();
+    const pid_t opener = opener_.runningOpener();
+    const auto leaveNothing = qScopeGuard([opener] {
+        if (opener > 0)
+            ::kill(opener, SIGTERM);
+        for (const QString& child : childrenOfOurs())
+            ::kill(child.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
+        goBetweenGone();
+    });
+    ASSERT_GT(opener, 0) << "the opener did not start";
+    const QStringList children = childrenOfOurs();
+    ASSERT_EQ(children.size(), 1) << children.join(QLatin1String(", ")).toStdString();
+
+    ASSERT_EQ(::kill(children.front().section(QLatin1Char(' '), 0, 0).toInt(), SIGTERM), 0);
+    EXPECT_TRUE(goBetweenGone()) << "SIGTERM did not end the go-between";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sessionEnded);
+    EXPECT_TRUE(reports_.reports.empty()) << reportedLine(reports_.reports.front()).toStdString();
 }
 
 } // namespace

@@ -256,5 +256,21 @@ TEST(FailureReportWidthTest, AVeryLongPathWrapsWithinTheScreen)
     }
 }
 
+TEST(FailureGuardTest, AReportThatFailsItselfLeavesLaterFailuresReported)
+{
+    bool failReport = true;
+    FailureGuard::setReporter([&](const FailureReportContent&) -> ReportAnswer {
+        if (std::exchange(failReport, false))
+            throw std::bad_alloc();
+        return ReportAnswer::Continue;
+    });
+    EXPECT_THROW(FailureGuard::run([] { throw Failure("first"); }), std::bad_alloc);
+
+    ReportRecorder recorder;
+    FailureGuard::run([] { throw Failure("second"); });
+    ASSERT_EQ(recorder.reports.size(), 1u) << "the failed report left the guard closed";
+    EXPECT_EQ(recorder.reports[0].text, kExplanation + "\n\nsecond.");
+}
+
 } // namespace
 } // namespace folvane

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 namespace folvane::testing {
 
 // A stand-in for the desktop's opener, first in PATH while it lives: it notes each launch with its
@@ -34,10 +36,25 @@ public:
     // Ends with `exitCode` after writing `errorText` to its standard error.
     void failWith(int exitCode, const QString& errorText = {})
     {
-        QFile error(folder_.filePath(QStringLiteral("error")));
-        EXPECT_TRUE(error.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        error.write(errorText.toUtf8());
-        behave(QStringLiteral("cat '%1' >&2\nexit %2").arg(error.fileName()).arg(exitCode));
+        endAfterWriting(errorText, QStringLiteral("exit %1").arg(exitCode));
+    }
+
+    // Is ended by `signal` after writing `errorText` to its standard error.
+    void endBySignal(int signal, const QString& errorText = {})
+    {
+        endAfterWriting(errorText, QStringLiteral("kill -%1 $$\nexit 0").arg(signal));
+    }
+
+    // Stays running, as an opener that waits for its viewer does.
+    void stayRunning() { behave(QStringLiteral("echo $$ > '%1'\nexec sleep 60").arg(runningFile())); }
+
+    // The process id of the opener that stays running, once it has started; 0 if none came.
+    pid_t runningOpener() const
+    {
+        QFile file(runningFile());
+        if (!QTest::qWaitFor([&] { return file.size() > 0; }, 10000) || !file.open(QIODevice::ReadOnly))
+            return 0;
+        return file.readAll().trimmed().toInt();
     }
 
     // Starts a long-lived viewer of its own, notes the viewer's process id, and ends well.
@@ -78,6 +95,15 @@ public:
 
 private:
     QString logFile() const { return folder_.filePath(QStringLiteral("launches")); }
+    QString runningFile() const { return folder_.filePath(QStringLiteral("running")); }
+
+    void endAfterWriting(const QString& errorText, const QString& ending)
+    {
+        QFile error(folder_.filePath(QStringLiteral("error")));
+        EXPECT_TRUE(error.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        error.write(errorText.toUtf8());
+        behave(QStringLiteral("cat '%1' >&2\n%2").arg(error.fileName(), ending));
+    }
 
     void behave(const QString& ending, const QString& interpreter = QStringLiteral("/bin/sh"))
     {
