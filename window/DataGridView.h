@@ -43,7 +43,8 @@ struct SortCompareEventArgs {
 
 // The file grid: read-only text rows addressed by column index, sorted by header clicks into
 // the rows themselves, with a selection that remembers its order (most recently selected row
-// first) and the toolkit's rules for the current row after a removal.
+// first), and a current row that, when its row is removed, moves to the row that takes its
+// place, or to the new last row when it was the last.
 class DataGridView : public QTableView {
     Q_OBJECT
 public:

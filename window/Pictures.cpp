@@ -90,8 +90,8 @@ QIcon loadDataIcon(const QString& fileName)
 {
     QByteArray content = readDataFile(dataFilePath(fileName));
     QBuffer buffer(&content);
-    // Only an icon file makes an icon, as on the system the program was designed for: a PNG
-    // or any other picture under this name is refused rather than guessed at.
+    // Only an icon file makes an icon: a PNG or any other picture under this name is refused
+    // rather than guessed at.
     QImageReader reader(&buffer, "ico");
     reader.setAutoDetectImageFormat(false);
     if (!reader.canRead())
