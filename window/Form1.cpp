@@ -153,7 +153,7 @@ void Form1::createSeparator(QWidget* surface, const char* name)
 
 void Form1::createMenuBar()
 {
-    menuStrip1 = new QMenuBar(this);
+    menuStrip1 = new MenuStrip(this);
     menuStrip1->setObjectName(QStringLiteral("menuStrip1"));
     setMenuBar(menuStrip1);
 
