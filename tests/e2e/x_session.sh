@@ -73,3 +73,19 @@ managed_frame_geometry() { # window id
   h=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
+
+# Captures a part of a window, again and again, until `predicate... CAPTURE` holds for the
+# capture (5 s at most; false then). The last capture stays in $work/window-part.png.
+poll_window_part_until() { # window-id crop-geometry predicate...
+  local window=$1 part=$2
+  shift 2
+  for _ in $(seq 50); do
+    if import -window "$window" "$work/window-whole.png" 2>/dev/null &&
+      convert "$work/window-whole.png" -crop "$part" +repage "$work/window-part.png" 2>/dev/null &&
+      "$@" "$work/window-part.png"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
