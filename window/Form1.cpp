@@ -16,6 +16,7 @@
 #include "Pictures.h"
 #include "RepaintThrottle.h"
 #include "StatusStrip.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,7 @@ void Form1::createSeparator(QWidget* surface, const char* name)
 
 void Form1::createMenuBar()
 {
-    menuStrip1 = new QMenuBar(this);
+    menuStrip1 = new MenuStrip(this);
     menuStrip1->setObjectName(QStringLiteral("menuStrip1"));
     setMenuBar(menuStrip1);
 
@@ -337,11 +338,8 @@ void Form1::setVisible(bool visible)
         const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            const QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), area);
-            move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
-        }
+        if (screen)
+            setGeometry(centredInWorkingArea(size(), expectedFrameMargins(*this), screen->availableGeometry()));
         FailureGuard::run([this] { Form1_Load(); });
         if (FailureGuard::quitRequested())
             return;

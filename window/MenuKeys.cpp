@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 
 namespace folvane {
 namespace {
@@ -31,6 +33,15 @@ QAction* nextItemSharingAccessKey(const QList<QAction*>& items, const QAction* h
         if (items.indexOf(item) > from)
             return item;
     return sharing.constFirst();
+}
+
+void MenuStrip::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
+{
+    QMenuBar::initStyleOption(option, action);
+    // Styles draw a title highlighted only when it is both current and pressed; hovering makes
+    // it current too, and is left as it is.
+    if (hasFocus() && (option->state & QStyle::State_Selected))
+        option->state |= QStyle::State_Sunken;
 }
 
 void ContextMenuStrip::keyPressEvent(QKeyEvent* event)

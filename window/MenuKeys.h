@@ -2,11 +2,12 @@
 
 #include <QList>
 #include <QMenu>
+#include <QMenuBar>
 
 class QAction;
 class QEvent;
 class QKeyEvent;
-class QMenuBar;
+class QStyleOptionMenuItem;
 
 namespace folvane {
 
@@ -15,6 +16,17 @@ namespace folvane {
 // highlighted). nullptr when fewer than two items have this access key: then the key chooses
 // its one item, or does nothing.
 QAction* nextItemSharingAccessKey(const QList<QAction*>& items, const QAction* highlighted, QChar key);
+
+// The window's menu bar. In keyboard mode (F10 or a lone Alt) it holds the keyboard focus, and
+// its current title is drawn highlighted, as an open menu's title is: the mode can be seen.
+class MenuStrip : public QMenuBar {
+    Q_OBJECT
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+};
 
 // A context menu whose shared access keys step through their items rather than choose one.
 class ContextMenuStrip : public QMenu {

@@ -114,6 +114,40 @@ check_f10() {
   keys Return
 }
 
+# The menu bar's strip of titles, and where a capture of it differs from the one taken first.
+bar_part=400x16+0+2
+differing_pixels() { compare -metric AE "$work/bar-before.png" "$1" null: 2>&1 || true; }
+difference_box() { # -> "left right" of the differing columns
+  convert "$work/bar-before.png" "$1" -compose difference -composite -threshold 0 -format '%@' info: |
+    sed 's/^\([0-9]*\)x[0-9]*+\([0-9]*\)+.*/\2 \1/' | awk '{ print $1, $1 + $2 - 1 }'
+}
+looks_as_before() { [ "$(differing_pixels "$1")" = 0 ]; }
+highlighted() { [ "$(differing_pixels "$1")" != 0 ]; }
+highlighted_right_of() { # column capture
+  local left
+  highlighted "$2" && read -r left _ < <(difference_box "$2") && ((left > $1))
+}
+
+check_keyboard_mode_seen() {
+  start_program
+  import -window "$main_window" "$work/window-whole.png"
+  convert "$work/window-whole.png" -crop "$bar_part" +repage "$work/bar-before.png"
+  for enter_leave in "F10 F10" "F10 Escape" "alt alt"; do
+    read -r enter leave <<<"$enter_leave"
+    keys "$enter"
+    poll_window_part_until "$main_window" "$bar_part" highlighted ||
+      fail "$enter left the menu bar looking as before"
+    read -r file_left file_right < <(difference_box "$work/window-part.png")
+    ((file_left < 20)) || fail "$enter highlighted columns $file_left to $file_right, not \"File\""
+    keys Right
+    poll_window_part_until "$main_window" "$bar_part" highlighted_right_of "$file_right" ||
+      fail "Right did not move the highlight on from \"File\" (columns $file_left to $file_right)"
+    keys "$leave"
+    poll_window_part_until "$main_window" "$bar_part" looks_as_before ||
+      fail "after $enter and $leave the menu bar does not look as before"
+  done
+}
+
 check_access_key_a() {
   start_program
   add_three_files
@@ -141,7 +175,7 @@ make_pdf "$work/two.pdf" 2
 make_pdf "$work/three.pdf" 3
 
 failed=()
-for check in check_shift_f10 check_f10 check_access_key_a; do
+for check in check_shift_f10 check_f10 check_keyboard_mode_seen check_access_key_a; do
   echo "${check#check_}"
   rm -f "$work/opened"
   set +e

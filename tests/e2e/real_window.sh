@@ -101,4 +101,33 @@ focus "$main_window"
 keys alt+f e
 wait_for_exit && code=0 || code=$?
 [ "$code" -eq 0 ] || { cat "$work/app.log"; fail "exit code $code"; }
+echo "Under a window manager, at the system font and at a large one: the frame centred, all of it on the screen"
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
+start_x_server -screen 0 1600x1000x24
+start_openbox_manager
+read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //' | tr -d ',')
+# Centred to within the rounding of a fractional scale; fits with the same allowance.
+frame_centred_and_whole() { # x y width height
+  local lx=$1 ty=$2 w=$3 h=$4
+  local rx=$((area_w - lx - w)) by=$((area_h - ty - h))
+  local dx=$((lx - rx)) dy=$((ty - by))
+  ((lx >= -1 && ty >= -1 && rx >= -1 && by >= -1 && dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+for dpi in 96 144; do
+  QT_FONT_DPI=$dpi QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  main_window=$(wait_for_window Folvane)
+  frame=""
+  for _ in $(seq 50); do
+    frame=$(managed_frame_geometry "$main_window")
+    [ -n "$frame" ] && frame_centred_and_whole $frame && break
+    sleep 0.1
+  done
+  [ -n "$frame" ] && frame_centred_and_whole $frame ||
+    fail "at $dpi dpi the frame opened at '$frame' (x y width height) in a ${area_w}x$area_h working area"
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+done
+app_pid=""
 echo "real window: passed"

@@ -42,3 +42,50 @@ make_pdf() { # path pages
     for i in $(seq "$2"); do printf '%d 0 obj <</Type /Page /Parent 1 0 R>> endobj\n' $((i + 1)); done
     printf '%%%%EOF\n'; } >"$1"
 }
+
+# A light window manager on the current display, for the checks that need window frames; it
+# ends with its X server. Ready once it has announced itself on the root window.
+start_openbox_manager() {
+  openbox >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  for _ in $(seq 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *'window id #'* ]] && return 0
+    kill -0 "$openbox_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/openbox.log" >&2
+  fail "the window manager did not start"
+}
+
+# "x y width height" of a managed window's frame (the window and the manager's margins round
+# it), in screen pixels; nothing while the manager has not framed the window yet.
+managed_frame_geometry() { # window id
+  local state extents info x y w h
+  state=$(xprop -id "$1" WM_STATE 2>/dev/null || true)
+  [[ $state == *'window state: Normal'* ]] || return 0
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null || true)
+  [[ $extents == *' = '* ]] || return 0
+  read -r l r t b < <(echo "${extents#*= }" | tr -d ',')
+  info=$(xwininfo -id "$1" 2>/dev/null || true)
+  x=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
+  w=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  h=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Captures a part of a window, again and again, until `predicate... CAPTURE` holds for the
+# capture (5 s at most; false then). The last capture stays in $work/window-part.png.
+poll_window_part_until() { # window-id crop-geometry predicate...
+  local window=$1 part=$2
+  shift 2
+  for _ in $(seq 50); do
+    if import -window "$window" "$work/window-whole.png" 2>/dev/null &&
+      convert "$work/window-whole.png" -crop "$part" +repage "$work/window-part.png" 2>/dev/null &&
+      "$@" "$work/window-part.png"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace folvane {
 namespace {
 
@@ -48,7 +50,6 @@ TEST(FrameScaleTest, BothWindowsAndTheMainWindowsPartsGrowWithTheFont)
         Form1 window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_EQ(window.size(), scale.size(1050, 447));
 
         auto* grid = window.findChild<DataGridView*>("dataGridView1");
         grid->addRow({"a.pdf", "1", "/a.pdf"});
@@ -75,6 +76,33 @@ TEST(FrameScaleTest, BothWindowsAndTheMainWindowsPartsGrowWithTheFont)
             windowAtSystemFont = window.size();
         else
             EXPECT_TRUE(window.width() > windowAtSystemFont.width() && window.height() > windowAtSystemFont.height());
+    }
+}
+
+// Fonts so large that the designed window is wider, then also taller, than the working area.
+TEST(FramePlacementTest, TheFrameOpensCentredAndWholeInTheWorkingAreaAtAnyFont)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const double factor : {1.0, 1.5, 2.5}) {
+        SCOPED_TRACE(factor);
+        const ApplicationFont font(enlarged(QApplication::font(), factor));
+        const QSize designed = DesignScale(QApplication::font()).size(1050, 447);
+
+        Form1 window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect frame = window.frameGeometry();
+        ASSERT_GT(frame.height(), window.height()) << "the platform gives the window a frame";
+        EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1);
+        EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())), 1);
+        // Each side keeps its designed length unless the area is shorter.
+        const QSize room = area.size() - (frame.size() - window.size());
+        EXPECT_EQ(window.size(), designed.boundedTo(room));
+        if (factor == 1.0) {
+            EXPECT_EQ(window.size(), designed) << "the test's screen holds the window at the system font";
+        }
     }
 }
 

@@ -135,3 +135,47 @@ TEST(NextItemSharingAccessKey, StepsThroughTheSharersInMenuOrderAndLeavesLoneKey
 
 } // namespace
 } // namespace folvane
+
+namespace folvane {
+namespace {
+
+// The menu bar's picture, and the parts of it under its titles.
+class MenuBarLookTest : public testing::Form1Fixture {
+protected:
+    QMenuBar* menuBar() const { return window->menuBar(); }
+    QImage look() const { return menuBar()->grab().toImage(); }
+    QRect title(const char* menu) const { return menuBar()->actionGeometry(item(menu)); }
+    static bool same(const QImage& a, const QImage& b, QRect part) { return a.copy(part) == b.copy(part); }
+};
+
+TEST_F(MenuBarLookTest, KeyboardModeHighlightsTheCurrentTitleUntilItEnds)
+{
+    const QImage before = look();
+    const QRect file = title("fileToolStripMenuItem");
+    const QRect edit = title("editToolStripMenuItem");
+    const struct {
+        Qt::Key enter;
+        Qt::Key leave;
+    } cases[] = {{Qt::Key_F10, Qt::Key_F10}, {Qt::Key_F10, Qt::Key_Escape}, {Qt::Key_Alt, Qt::Key_Alt}};
+    for (const auto& [enter, leave] : cases) {
+        SCOPED_TRACE(QKeySequence(enter).toString().toStdString() + " then " +
+                     QKeySequence(leave).toString().toStdString());
+        QTest::keyClick(grid(), enter);
+        ASSERT_EQ(menuBar()->activeAction(), item("fileToolStripMenuItem"));
+        QImage now = look();
+        EXPECT_FALSE(same(now, before, file)) << "\"File\" is highlighted";
+        EXPECT_TRUE(same(now, before, edit));
+
+        QTest::keyClick(menuBar(), Qt::Key_Right);
+        now = look();
+        EXPECT_TRUE(same(now, before, file));
+        EXPECT_FALSE(same(now, before, edit)) << "the highlight moved on to \"Edit\"";
+
+        QTest::keyClick(menuBar(), leave);
+        EXPECT_EQ(QApplication::focusWidget(), grid());
+        EXPECT_EQ(look(), before) << "the bar looks as before";
+    }
+}
+
+} // namespace
+} // namespace folvane

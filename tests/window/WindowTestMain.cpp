@@ -58,8 +58,11 @@ class LeftoverStateCheck : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's offscreen screen is 800 x 800, smaller than the main window; the tests run on a
+    // desktop-sized one, where the window opens at its designed size.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" FOLVANE_OFFSCREEN_SCREEN);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // End events reach the listeners last appended first: the check runs before the printer,
