@@ -1,28 +1,10 @@
 #include "TaskbarHint.h"
+#include "XcbReplies.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 namespace folvane {
-namespace {
-
-xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 void keepOffTaskbar(const QWidget& window)
 {

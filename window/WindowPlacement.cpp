@@ -1,4 +1,5 @@
 #include "WindowPlacement.h"
+#include "XcbReplies.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -6,8 +7,6 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -22,22 +21,6 @@ namespace {
 
 // A manager that takes the request answers at once; one that has gone away must not hold up the start.
 constexpr int kAnswerTimeMs = 250;
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> owned(Reply* reply)
-{
-    return ReplyPtr<Reply>(reply, &std::free);
-}
-
-xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 bool managerTakesRequest(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request)
 {
