@@ -231,6 +231,7 @@ DataGridView::DeferredRowDisplay::~DeferredRowDisplay()
         return;
     if (grid_.rowDisplayWindow_)
         grid_.rowDisplayWindow_->removeEventFilter(&grid_);
+    grid_.rowDisplayWindow_ = nullptr;
     grid_.showStoredRows();
 }
 

@@ -30,7 +30,7 @@ private:
     QWidget* window_;
     QElapsedTimer sinceRepaint_;
     QTimer heldRepaint_;
-    bool frameDue_ = false;
+    bool frameDue_ = false; // the held repaint is being made and goes through
 };
 
 } // namespace folvane
