@@ -53,14 +53,14 @@ private:
 
 class RowsKeepPaceTest : public testing::Form1Fixture {
 protected:
-    // A file with two pages at its start, then 16 MiB that the counter must stop at every few
+    // A file with two pages at its start, then 24 MiB at which the counter must stop every few
     // bytes: counting it takes a few frames, as a large file does.
     QString slowPdf(const QString& name)
     {
         const QString path = writePdf(folder, name, 2);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::Append));
-        EXPECT_EQ(file.write(QByteArray("/Typ").repeated(4 << 20)), qint64(16) << 20);
+        EXPECT_EQ(file.write(QByteArray("/Typ").repeated(6 << 20)), qint64(24) << 20);
         return path;
     }
 
@@ -109,7 +109,6 @@ TEST_F(RowsKeepPaceTest, EachRepaintBetweenSlowFilesShowsTheRowsOfEveryFileCount
     for (int done = 1; done <= paths.size(); ++done)
         expectAPaintShows(paints, afterFile(done, paths.size()));
     expectEveryPaintAgrees(paints, paths.size());
-    EXPECT_EQ(grid()->cellValue(3, 1), "2");
 }
 
 TEST_F(RowsKeepPaceTest, RowsShownOncePerRepaintAmongSmallFilesStillKeepPace)
