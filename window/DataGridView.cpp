@@ -2,7 +2,6 @@
 
 #include "Failure.h"
 #include "FileRowModel.h"
-#include "RepaintThrottle.h"
 #include "SelectionOrder.h"
 
 #include <QCollator>
@@ -114,10 +113,6 @@ DataGridView::DataGridView(QWidget* parent)
 {
     setModel(model_);
     selectionOrder_ = new SelectionOrder(model_, selectionModel(), this);
-    rowDisplayTimer_ = new QTimer(this);
-    rowDisplayTimer_->setSingleShot(true);
-    rowDisplayTimer_->setInterval(RepaintThrottle::kFrameMilliseconds);
-    connect(rowDisplayTimer_, &QTimer::timeout, this, &DataGridView::showStoredRows);
 
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -201,8 +196,8 @@ void DataGridView::addRow(const QStringList& cells)
     // The first row of an empty grid is shown at once: it becomes current and selected.
     if (rowDisplayDeferrals_ == 0 || !currentIndex().isValid())
         showStoredRows();
-    else if (!rowDisplayTimer_->isActive())
-        rowDisplayTimer_->start();
+    else if (model_->storedRowCount() == model_->rowCount() + 1)
+        viewport()->update(); // the repaint that will show it
     if (!currentIndex().isValid()) {
         const QModelIndex first = firstShownCell(0);
         selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -212,7 +207,6 @@ void DataGridView::addRow(const QStringList& cells)
 
 void DataGridView::showStoredRows()
 {
-    rowDisplayTimer_->stop();
     const int firstNew = model_->rowCount();
     if (!model_->showStoredRows())
         return;
@@ -225,13 +219,20 @@ void DataGridView::showStoredRows()
 DataGridView::DeferredRowDisplay::DeferredRowDisplay(DataGridView& grid)
     : grid_(grid)
 {
-    ++grid_.rowDisplayDeferrals_;
+    if (grid_.rowDisplayDeferrals_++ == 0) {
+        grid_.rowDisplayWindow_ = grid_.window();
+        grid_.rowDisplayWindow_->installEventFilter(&grid_);
+    }
 }
 
 DataGridView::DeferredRowDisplay::~DeferredRowDisplay()
 {
-    if (--grid_.rowDisplayDeferrals_ == 0)
-        grid_.showStoredRows();
+    if (--grid_.rowDisplayDeferrals_ > 0)
+        return;
+    if (grid_.rowDisplayWindow_)
+        grid_.rowDisplayWindow_->removeEventFilter(&grid_);
+    grid_.rowDisplayWindow_ = nullptr;
+    grid_.showStoredRows();
 }
 
 void DataGridView::noteWidestCells(int firstRow, int endRow) const
@@ -553,6 +554,9 @@ bool DataGridView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == horizontalHeader()->viewport())
         trackHeaderDoubleClick(event);
+    // The rows held for display come in before the window's repaint, so that it paints them.
+    if (watched == rowDisplayWindow_ && event->type() == QEvent::UpdateRequest)
+        showStoredRows();
     return QTableView::eventFilter(watched, event);
 }
 

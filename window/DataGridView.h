@@ -3,10 +3,10 @@
 #include <QList>
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
-#include <QTimer>
 
 #include <functional>
 
@@ -61,9 +61,10 @@ public:
     int rowCount() const;
     void addRow(const QStringList& cells);
 
-    // While one lives, appended rows are shown once a frame rather than one by one: every row
-    // is in the grid at once, but the view's bookkeeping for a new row, which costs more than
-    // counting a small file, runs once for all the rows of a frame. Nests.
+    // While one lives, appended rows are shown when the window next repaints rather than one by
+    // one: every row is in the grid at once, but the view's bookkeeping for a new row, which costs
+    // more than counting a small file, runs once for all the rows of a repaint, and whatever the
+    // window paints shows every row. Nests.
     class DeferredRowDisplay {
     public:
         explicit DeferredRowDisplay(DataGridView& grid);
@@ -136,7 +137,7 @@ private:
     void refitAllCellsColumn();
     int fitAllCellsColumn_ = -1;
     int rowDisplayDeferrals_ = 0;
-    QTimer* rowDisplayTimer_;
+    QPointer<QWidget> rowDisplayWindow_; // whose repaints show the rows held meanwhile
     mutable QPersistentModelIndex widestCell_;
     mutable int widestAdvance_ = 0;
     mutable bool widestCellKnown_ = true;

@@ -398,8 +398,10 @@ void Form1::OpenFiles()
 void Form1::addFiles(const QStringList& paths)
 {
     statusStrip1->showFiguresUpdating();
+    // The rows are shown with the repaints that the throttle lets through: its filter, made
+    // later, sees the window's update requests first.
+    const DataGridView::DeferredRowDisplay rowsWithTheRepaint(*dataGridView1);
     const RepaintThrottle throttle(this);
-    const DataGridView::DeferredRowDisplay rowsOncePerFrame(*dataGridView1);
     const double total = static_cast<double>(paths.size());
     double done = 0;
     for (const QString& path : paths) {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace folvane {
@@ -10,6 +9,9 @@ namespace folvane {
 RepaintThrottle::RepaintThrottle(QWidget* window)
     : window_(window)
 {
+    heldRepaint_.setSingleShot(true);
+    heldRepaint_.setTimerType(Qt::PreciseTimer);
+    connect(&heldRepaint_, &QTimer::timeout, this, &RepaintThrottle::makeHeldRepaint);
     sinceRepaint_.start();
     window_->installEventFilter(this);
 }
@@ -17,7 +19,7 @@ RepaintThrottle::RepaintThrottle(QWidget* window)
 RepaintThrottle::~RepaintThrottle()
 {
     window_->removeEventFilter(this);
-    if (repaintHeld_)
+    if (heldRepaint_.isActive())
         QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
@@ -26,21 +28,24 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event)
     if (watched != window_ || event->type() != QEvent::UpdateRequest)
         return false;
     const qint64 elapsed = sinceRepaint_.elapsed();
-    if (elapsed >= kFrameMilliseconds) {
+    if (frameDue_ || elapsed >= kFrameMilliseconds) {
+        frameDue_ = false;
+        heldRepaint_.stop();
         sinceRepaint_.restart();
         return false;
     }
-    if (!repaintHeld_) {
-        repaintHeld_ = true;
-        QTimer::singleShot(static_cast<int>(kFrameMilliseconds - elapsed), this, &RepaintThrottle::sendHeldRepaint);
-    }
+    if (!heldRepaint_.isActive())
+        heldRepaint_.start(static_cast<int>(kFrameMilliseconds - elapsed));
     return true;
 }
 
-void RepaintThrottle::sendHeldRepaint()
+void RepaintThrottle::makeHeldRepaint()
 {
-    repaintHeld_ = false;
-    QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    // The timer fires while pending events are processed; a request posted from here would
+    // wait for the next processing, after the next file has been counted.
+    frameDue_ = true;
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window_, &request);
 }
 
 } // namespace folvane

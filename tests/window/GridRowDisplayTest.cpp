@@ -57,5 +57,17 @@ TEST_F(GridRowDisplayTest, CommandsOnTheRowsSeeEveryStoredRow)
     EXPECT_EQ(shownRows(), 3);
 }
 
+TEST_F(GridRowDisplayTest, HeldRowsComeInWithTheWindowsNextRepaint)
+{
+    grid.addRow({"a.pdf", "1"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const DataGridView::DeferredRowDisplay deferred(grid);
+    grid.addRow({"b.pdf", "2"});
+    grid.addRow({"c.pdf", "3"});
+    EXPECT_EQ(shownRows(), 1);
+    grid.repaint(); // no event is processed: only the repaint itself can show them
+    EXPECT_EQ(shownRows(), 3);
+}
+
 } // namespace
 } // namespace folvane

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,34 @@ TEST(RepaintThrottleTest, HoldsRepaintsWithinAFrameAndSendsTheLastOneLater)
     QApplication::processEvents();
     throttle.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.paints > beforeLast; }, 1000));
+}
+
+// As counting a file does: the time passes while no event is processed.
+void letAFramePassWithoutEvents()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(RepaintThrottle::kFrameMilliseconds + 1))
+        QThread::usleep(500);
+}
+
+TEST(RepaintThrottleTest, AHeldRepaintIsMadeAtTheFirstProcessingOfEventsOnceItsFrameIsDue)
+{
+    CountingWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    const RepaintThrottle throttle(&window);
+    int held = 0;
+    do { // until a repaint request is held
+        held = window.paints;
+        window.update();
+        QApplication::processEvents();
+    } while (window.paints != held);
+    letAFramePassWithoutEvents();
+    QApplication::processEvents();
+    EXPECT_GT(window.paints, held) << "the held repaint waited for a later processing of events";
 }
 
 } // namespace
