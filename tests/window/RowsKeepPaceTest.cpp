@@ -1,4 +1,5 @@
 #include "Form1Fixture.h"
+#include "StatusStrip.h"
 
 #include <QEvent>
 #include <QFile>
@@ -84,7 +85,7 @@ protected:
 // The shown rows of the files done and their progress, as a repaint after the file shows them.
 ShownState afterFile(int done, qsizetype total)
 {
-    return {1 + done, Form1::progressText(done, static_cast<double>(total))};
+    return {1 + done, StatusStrip::progressText(done, static_cast<double>(total))};
 }
 
 void expectEveryPaintAgrees(const std::vector<ShownState>& paints, qsizetype total)
