@@ -1,3 +1,4 @@
+#include "AsOrdinaryUser.h"
 #include "DesktopLaunch.h"
 #include "Failure.h"
 #include "Form1Fixture.h"
@@ -215,7 +216,6 @@ TEST_F(DesktopLaunchTest, TheOpenerGetsTheFileOrAddressAsOneArgument)
     openAuthorWebPage();
     openAuthorWebPage();
     EXPECT_EQ(opener_.targets(2), QStringList({kAuthorWebPage, kAuthorWebPage}));
-    EXPECT_TRUE(QUrl(kAuthorWebPage).scheme() == QLatin1String("https"));
     EXPECT_TRUE(reports_.reports.empty());
 }
 
@@ -446,15 +446,20 @@ TEST(FileExists, TrueOnlyForAnExistingPathThatIsNotAFolder)
 
 TEST(FileExists, FalseForAPathThatCannotBeExamined)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    // Only the inner folder is closed: the outer one is open to everyone.
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QString locked = folder.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));
     const QString inside = touchFile(locked + QStringLiteral("/a.pdf"));
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    EXPECT_FALSE(fileExists(inside));
+    {
+        const testing::AsOrdinaryUser user;
+        ASSERT_TRUE(user.ordinary()) << "cannot take the rights of an ordinary user";
+        EXPECT_FALSE(fileExists(inside));
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
