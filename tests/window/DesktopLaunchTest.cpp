@@ -325,8 +325,7 @@ const QString kNoApplication = QStringLiteral("No application is associated with
 
 TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
 {
-    if (!onPrivateBus())
-        GTEST_SKIP() << "no private session bus in this process";
+    ASSERT_TRUE(onPrivateBus()) << "no private session bus in this process (is dbus-daemon installed?)";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* command;
@@ -373,8 +372,7 @@ TEST_F(LaunchWindowTest, AnOpenerThatSucceedsIsNotReported)
 
 TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
 {
-    if (!onPrivateBus())
-        GTEST_SKIP() << "no private session bus in this process";
+    ASSERT_TRUE(onPrivateBus()) << "no private session bus in this process (is dbus-daemon installed?)";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* fileManager; // nullptr: none on the bus
@@ -398,8 +396,7 @@ TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
 
 TEST_F(LaunchWindowTest, ASlowFileManagerNeitherFreezesTheWindowNorGetsTheFolderAsWell)
 {
-    if (!onPrivateBus())
-        GTEST_SKIP() << "no private session bus in this process";
+    ASSERT_TRUE(onPrivateBus()) << "no private session bus in this process (is dbus-daemon installed?)";
     StubFileManager fileManager(QStringLiteral("late"));
     qint64 timerFiredAt = 0;
     QTimer::singleShot(0, window.get(), [&] { timerFiredAt = QDateTime::currentMSecsSinceEpoch(); });
