@@ -36,7 +36,8 @@ std::string describe(const QWidget* window)
 class LeftoverStateCheck : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        folvane::testing::stopPendingModalPolls();
+        if (folvane::testing::stopPendingModalPolls() > 0)
+            ADD_FAILURE() << "a modal window that the test waited for never opened";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (applicationExitPending()) {
             ADD_FAILURE() << "the test left an application exit pending";
