@@ -61,6 +61,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests drive Qt's own dialogs: no platform theme of the desktop's may put its own in their place.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // End events reach the listeners last appended first: the check runs before the printer,
