@@ -1,4 +1,5 @@
 #include "DataGridView.h"
+#include "ModelContractCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -133,6 +134,7 @@ protected:
     }
 
     DataGridView grid;
+    testing::ModelContractCheck modelContract{grid.model()};
 };
 
 QStringList files(std::initializer_list<int> numbers)

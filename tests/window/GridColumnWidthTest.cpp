@@ -1,4 +1,5 @@
 #include "DataGridView.h"
+#include "ModelContractCheck.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -34,6 +35,7 @@ protected:
     }
 
     DataGridView grid;
+    testing::ModelContractCheck modelContract{grid.model()};
 };
 
 TEST_F(GridColumnWidthTest, PagesFitsItsWidestCellHoweverFarFromView)

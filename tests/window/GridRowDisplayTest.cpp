@@ -1,4 +1,5 @@
 #include "DataGridView.h"
+#include "ModelContractCheck.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +23,7 @@ protected:
     int shownRows() const { return grid.model()->rowCount(); }
 
     DataGridView grid;
+    testing::ModelContractCheck modelContract{grid.model()};
 };
 
 TEST_F(GridRowDisplayTest, DeferredRowsAreInTheGridAtOnceAndShownWithinAFrame)
