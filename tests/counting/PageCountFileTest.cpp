@@ -137,11 +137,11 @@ TEST(PageCountFile, FileThatMayNotBeRead)
 {
     TemporaryFolder folder;
     // Only the file is closed: its folder is open to everyone.
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                                    std::filesystem::perms::others_exec);
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                    perms::others_read | perms::others_exec);
     const std::filesystem::path file = folder.write("secret.pdf", "/Type/Page ");
-    std::filesystem::permissions(file, std::filesystem::perms::none);
+    std::filesystem::permissions(file, perms::none);
     const testing::AsOrdinaryUser user;
     ASSERT_TRUE(user.ordinary()) << "cannot take the rights of an ordinary user";
     EXPECT_EQ(failureMessage(file), "Access to the path '" + file.string() + "' is denied.");

@@ -1,4 +1,5 @@
 #include "DataGridView.h"
+#include "DesignScale.h"
 #include "ModelContractCheck.h"
 
 #include <QApplication>
@@ -15,8 +16,7 @@ class GridRowDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.addColumn("Column1", "FileName", DataGridViewColumn::SizeMode::None, 82);
-        grid.addColumn("Column2", "Pages", DataGridViewColumn::SizeMode::AllCells, 63);
+        addFileListColumns(grid, DesignScale(grid.font()));
         grid.show();
     }
 

@@ -18,7 +18,8 @@ public:
     explicit ModelContractCheck(QAbstractItemModel* model)
     {
         previous_ = qInstallMessageHandler(&report);
-        tester_ = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        using Mode = QAbstractItemModelTester::FailureReportingMode;
+        tester_ = std::make_unique<QAbstractItemModelTester>(model, Mode::Warning);
     }
     ~ModelContractCheck()
     {
