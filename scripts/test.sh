@@ -22,6 +22,4 @@ QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= timeout 600 \
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer, and the counter's fuzzer =="
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=ON \
   -DFOLVANE_WITH_BENCH=OFF -DFOLVANE_WITH_GUI=ON
-(cd "$root/build-asan" &&
-  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-  ctest --output-on-failure --parallel "$jobs" --timeout 300)
+(cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 300)

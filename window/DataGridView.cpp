@@ -1,5 +1,6 @@
 #include "DataGridView.h"
 
+#include "DesignScale.h"
 #include "Failure.h"
 #include "FileRowModel.h"
 #include "SelectionOrder.h"
@@ -577,6 +578,14 @@ void DataGridView::trackHeaderDoubleClick(const QEvent* event)
     const int pressed = std::exchange(pendingHeaderDoubleClick_, -1);
     if (pressed >= 0 && pressed == section)
         Q_EMIT cellMouseDoubleClick(-1, section);
+}
+
+void addFileListColumns(DataGridView& grid, const DesignScale& scale)
+{
+    using SizeMode = DataGridViewColumn::SizeMode;
+    grid.addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), SizeMode::None, scale.x(82));
+    grid.addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), SizeMode::AllCells, scale.x(63));
+    grid.addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), SizeMode::Fill, 0, scale.x(50));
 }
 
 } // namespace folvane

@@ -12,6 +12,7 @@
 
 namespace folvane {
 
+class DesignScale;
 class FileRowModel;
 class SelectionOrder;
 
@@ -143,5 +144,8 @@ private:
     mutable bool widestCellKnown_ = true;
     int pendingHeaderDoubleClick_ = -1;            // header section under that press
 };
+
+// The file list's columns: the file's name, its page count and its full path.
+void addFileListColumns(DataGridView& grid, const DesignScale& scale);
 
 } // namespace folvane

@@ -219,12 +219,7 @@ void Form1::createFileList()
     dataGridView1 = new DataGridView(groupBox1);
     dataGridView1->setObjectName(QStringLiteral("dataGridView1"));
     dataGridView1->setUniformRowHeight(scale_.y(25));
-    dataGridView1->addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), DataGridViewColumn::SizeMode::None,
-                             scale_.x(82));
-    dataGridView1->addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), DataGridViewColumn::SizeMode::AllCells,
-                             scale_.x(63));
-    dataGridView1->addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), DataGridViewColumn::SizeMode::Fill, 0,
-                             scale_.x(50));
+    addFileListColumns(*dataGridView1, scale_);
     dataGridView1->setSortCompareHandler([this](SortCompareEventArgs& e) { dataGridView1_SortCompare(e); });
     connect(dataGridView1, &DataGridView::cellMouseDoubleClick, this,
             FailureGuard::guarded([this] { dataGridView1_CellMouseDoubleClick(); }));

@@ -1,5 +1,6 @@
 // Counting files on disk: blocks that cut the text anywhere, bad paths, and constant memory.
 
+#include "AsOrdinaryUser.h"
 #include "CounterTestSupport.h"
 #include "Failure.h"
 #include "FileAccess.h"
@@ -134,11 +135,15 @@ TEST(PageCountFile, RelativePathIsNamedInFull)
 
 TEST(PageCountFile, FileThatMayNotBeRead)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not apply to root";
     TemporaryFolder folder;
+    // Only the file is closed: its folder is open to everyone.
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                    perms::others_read | perms::others_exec);
     const std::filesystem::path file = folder.write("secret.pdf", "/Type/Page ");
-    std::filesystem::permissions(file, std::filesystem::perms::none);
+    std::filesystem::permissions(file, perms::none);
+    const testing::AsOrdinaryUser user;
+    ASSERT_TRUE(user.ordinary()) << "cannot take the rights of an ordinary user";
     EXPECT_EQ(failureMessage(file), "Access to the path '" + file.string() + "' is denied.");
 }
 

@@ -43,14 +43,13 @@ size=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: //p')
 # 1050 x 447 scaled by the default font's average character (DejaVu Sans 9 pt here) against 7 x 15.
 [ "$size" = "1111x416" ] || fail "the window opened at $size"
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
-sleep 0.5
 
 # The window carries its icon, and the toolbar shows its pictures: its strip is not one flat colour.
 # (Read whole before matching: under pipefail an early-exiting grep would fail the pipe.)
 has_icon() { local props; props=$(xprop -id "$main_window" _NET_WM_ICON 2>/dev/null || true); [[ $props == *'_NET_WM_ICON(CARDINAL) = '* ]]; }
 for _ in $(seq 30); do has_icon && break; sleep 0.1; done
 has_icon || fail "the window has no icon"
-import -window "$main_window" "$work/shot.png"
+capture_settled "$main_window" "$work/shot.png"
 spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"
 
@@ -75,15 +74,18 @@ keys Return
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Add Files$' >/dev/null 2>&1 || break; sleep 0.1; done
 focus "$main_window"
 
-# The status strip, read off the screen: the figures of the two files.
-sleep 0.5
-import -window "$main_window" "$work/shot.png"
-convert "$work/shot.png" -gravity south -crop 0x24+0+0 +repage -resize 300% -colorspace Gray "$work/status.png"
-status=$(tesseract "$work/status.png" - --psm 7 2>/dev/null | tr -d ' \n' | tr 'A-Z' 'a-z')
-case "$status" in
-  *numberoffiles:2*totalpages:8*) ;;
-  *) fail "the status strip reads '$status'" ;;
-esac
+# The status strip, read off the screen once it shows the figures of the two files.
+read_status() {
+  capture_settled "$main_window" "$work/shot.png"
+  convert "$work/shot.png" -gravity south -crop 0x24+0+0 +repage -resize 300% -colorspace Gray "$work/status.png"
+  tesseract "$work/status.png" - --psm 7 2>/dev/null | tr -d ' \n' | tr 'A-Z' 'a-z'
+}
+for _ in $(seq 20); do
+  status=$(read_status)
+  [[ $status == *numberoffiles:2*totalpages:8* ]] && break
+  sleep 0.1
+done
+[[ $status == *numberoffiles:2*totalpages:8* ]] || fail "the status strip reads '$status'"
 
 echo "Tools > Export into the real save dialog"
 keys alt+t e

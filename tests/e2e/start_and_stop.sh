@@ -34,14 +34,13 @@ end_with() { # signal: the session's end, then exit code 0 (not 128 + the signal
 }
 
 top_strip() { # window id, file: the menu bar and toolbar as they look on screen
-  import -window "$1" -crop 1050x49+0+0 +repage "$2"
+  capture_settled "$1" "$2" -crop 1050x49+0+0 +repage
 }
 
 export DISPLAY=$wide_screen
 echo "no arguments: the window as it should look, then SIGTERM"
 start "$program"
 window=$(wait_for_window Folvane)
-sleep 0.5
 top_strip "$window" "$work/plain.png"
 end_with TERM
 
@@ -52,7 +51,6 @@ for options in "-reverse" "-style windows" "-stylesheet $work/red.qss" "-qwindow
   # shellcheck disable=SC2086 # one word per option
   start "$program" $options
   window=$(wait_for_window Folvane)
-  sleep 0.5
   top_strip "$window" "$work/options.png"
   differing=$(compare -metric AE -fuzz 2% "$work/plain.png" "$work/options.png" null: 2>&1 || true)
   [ "$differing" = 0 ] || fail "with $options the window looks different ($differing pixels)"

@@ -37,6 +37,24 @@ wait_for_exit() { # -> the program's exit code as this function's status
   fail "the program did not end"
 }
 
+# A window's picture once it has settled: two equal captures in a row, neither of one flat
+# colour (a window not painted yet is), within a time limit.
+capture_settled() { # window id, file, [options for import, e.g. a -crop]
+  local window=$1 file=$2 previous="$work/previous-capture.png"
+  shift 2
+  rm -f "$previous"
+  for _ in $(seq 50); do
+    import -window "$window" "$@" "$file"
+    if [ "$(identify -format %k "$file")" -gt 1 ] && [ -f "$previous" ] &&
+      [ "$(compare -metric AE "$previous" "$file" null: 2>&1 || true)" = 0 ]; then
+      return 0
+    fi
+    mv "$file" "$previous"
+    sleep 0.1
+  done
+  fail "the window's picture did not settle"
+}
+
 make_pdf() { # path pages
   { printf '%%PDF-1.4\n1 0 obj <</Type /Pages /Count %d>> endobj\n' "$2"
     for i in $(seq "$2"); do printf '%d 0 obj <</Type /Page /Parent 1 0 R>> endobj\n' $((i + 1)); done

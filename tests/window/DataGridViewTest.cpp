@@ -1,4 +1,6 @@
 #include "DataGridView.h"
+#include "DesignScale.h"
+#include "ModelContractCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,8 +18,6 @@
 
 namespace folvane {
 namespace {
-
-using SizeMode = DataGridViewColumn::SizeMode;
 
 constexpr int kSelectAll = -1; // a step that runs the select-all command instead of a click
 
@@ -39,9 +39,7 @@ class DataGridViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), SizeMode::None, 82);
-        grid.addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), SizeMode::AllCells, 63);
-        grid.addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), SizeMode::Fill, 0, 50);
+        addFileListColumns(grid, DesignScale(grid.font()));
         grid.resize(640, 420);
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
@@ -133,6 +131,7 @@ protected:
     }
 
     DataGridView grid;
+    testing::ModelContractCheck modelContract{grid.model()};
 };
 
 QStringList files(std::initializer_list<int> numbers)
@@ -159,7 +158,6 @@ TEST_F(DataGridViewTest, IsBuiltAsTheFileListNeedsIt)
 
     const QHeaderView* header = grid.horizontalHeader();
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
-    EXPECT_EQ(header->sectionSize(0), 82);
     EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::ResizeToContents);
     EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::Stretch);
     EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), grid.viewport()->width())

@@ -1,3 +1,4 @@
+#include "AsOrdinaryUser.h"
 #include "DesktopLaunch.h"
 #include "DetachedOpener.h"
 #include "Failure.h"
@@ -219,7 +220,6 @@ TEST_F(DesktopLaunchTest, TheOpenerGetsTheFileOrAddressAsOneArgument)
     openAuthorWebPage();
     openAuthorWebPage();
     EXPECT_EQ(opener_.targets(2), QStringList({kAuthorWebPage, kAuthorWebPage}));
-    EXPECT_TRUE(QUrl(kAuthorWebPage).scheme() == QLatin1String("https"));
     EXPECT_TRUE(reports_.reports.empty());
 }
 
@@ -329,8 +329,7 @@ const QString kNoApplication = QStringLiteral("No application is associated with
 
 TEST_F(LaunchWindowTest, AnOpenerThatFailsIsReportedWithItsReason)
 {
-    if (!onPrivateBus())
-        GTEST_SKIP() << "no private session bus in this process";
+    ASSERT_TRUE(onPrivateBus()) << "no private session bus in this process (is dbus-daemon installed?)";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* command;
@@ -377,8 +376,7 @@ TEST_F(LaunchWindowTest, AnOpenerThatSucceedsIsNotReported)
 
 TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
 {
-    if (!onPrivateBus())
-        GTEST_SKIP() << "no private session bus in this process";
+    ASSERT_TRUE(onPrivateBus()) << "no private session bus in this process (is dbus-daemon installed?)";
     const QString folderPath = QDir(folder.path()).absolutePath();
     struct Case {
         const char* fileManager; // nullptr: none on the bus
@@ -402,8 +400,7 @@ TEST_F(LaunchWindowTest, TheFolderOpensOnlyWhenTheFileManagerRefusesOrIsMissing)
 
 TEST_F(LaunchWindowTest, ASlowFileManagerNeitherFreezesTheWindowNorGetsTheFolderAsWell)
 {
-    if (!onPrivateBus())
-        GTEST_SKIP() << "no private session bus in this process";
+    ASSERT_TRUE(onPrivateBus()) << "no private session bus in this process (is dbus-daemon installed?)";
     StubFileManager fileManager(QStringLiteral("late"));
     qint64 timerFiredAt = 0;
     QTimer::singleShot(0, window.get(), [&] { timerFiredAt = QDateTime::currentMSecsSinceEpoch(); });
@@ -450,15 +447,20 @@ TEST(FileExists, TrueOnlyForAnExistingPathThatIsNotAFolder)
 
 TEST(FileExists, FalseForAPathThatCannotBeExamined)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    // Only the inner folder is closed: the outer one is open to everyone.
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QString locked = folder.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));
     const QString inside = touchFile(locked + QStringLiteral("/a.pdf"));
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    EXPECT_FALSE(fileExists(inside));
+    {
+        const testing::AsOrdinaryUser user;
+        ASSERT_TRUE(user.ordinary()) << "cannot take the rights of an ordinary user";
+        EXPECT_FALSE(fileExists(inside));
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

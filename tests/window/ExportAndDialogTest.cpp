@@ -1,3 +1,4 @@
+#include "AsOrdinaryUser.h"
 #include "ExportTarget.h"
 #include "Form1Fixture.h"
 
@@ -16,11 +17,11 @@
 namespace folvane {
 namespace {
 
+using testing::AsOrdinaryUser;
+using testing::kNobody;
 using testing::ReportRecorder;
 using testing::whenModalOpens;
 using testing::writePdf;
-
-constexpr uid_t kNobody = 65534;
 
 QString contentOf(const QString& path)
 {
@@ -41,38 +42,6 @@ struct stat statusOf(const QString& path)
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status;
 }
-
-// Root passes every permission check; for as long as this lives the process has the rights of
-// an ordinary user instead.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser()
-    {
-        if (::geteuid() != 0)
-            return;
-        if (::setegid(kNobody) != 0)
-            return;
-        if (::seteuid(kNobody) != 0) {
-            [[maybe_unused]] const int restored = ::setegid(0);
-            return;
-        }
-        dropped_ = true;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (!dropped_)
-            return;
-        [[maybe_unused]] const int user = ::seteuid(0);
-        [[maybe_unused]] const int group = ::setegid(0);
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-
-    bool ordinary() const { return ::geteuid() != 0; }
-
-private:
-    bool dropped_ = false;
-};
 
 class ExportAndDialogTest : public testing::Form1Fixture {
 protected:
@@ -232,8 +201,7 @@ TEST_F(ExportAndDialogTest, InAFolderClosedToNewFilesOnlyAnExistingFileIsWritten
     QString refused;
     {
         const AsOrdinaryUser user;
-        if (!user.ordinary())
-            GTEST_SKIP() << "cannot take the rights of an ordinary user";
+        ASSERT_TRUE(user.ordinary()) << "cannot take the rights of an ordinary user";
         inDialog("toolStripButton3", [&](QFileDialog* dialog) {
             refused = confirmName(dialog, "shut/new.csv");
             EXPECT_TRUE(dialog->isVisible());
@@ -288,8 +256,7 @@ TEST_F(ExportAndDialogTest, ReplacingAnotherUsersFileKeepsItsOwner)
     const struct stat before = statusOf(folder.filePath("shared/common.csv"));
     {
         const AsOrdinaryUser user;
-        if (!user.ordinary())
-            GTEST_SKIP() << "cannot take the rights of an ordinary user";
+        ASSERT_TRUE(user.ordinary()) << "cannot take the rights of an ordinary user";
         exportReplacing("shared/common.csv");
     }
     const struct stat after = statusOf(folder.filePath("shared/common.csv"));

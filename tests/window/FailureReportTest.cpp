@@ -181,42 +181,42 @@ TEST_F(FailureReportDialogTest, DetailsShowsAndHidesTheTechnicalText)
     EXPECT_EQ(answer, ReportAnswer::Continue);
 }
 
-TEST_F(FailureReportDialogTest, EnterPressesTheFocusedButtonAndContinueHasTheFocusFirst)
+TEST_F(FailureReportDialogTest, KeysPressTheButtonsAndContinueHasTheFocusFirst)
 {
     struct Case {
-        const char* keysBeforeEnter;
-        QList<QKeyCombination> keys;
+        const char* keys;
+        QList<QKeyCombination> keyPresses;
         ReportAnswer answer;
         bool detailsShown;
     };
     const Case cases[] = {
-        {"none", {}, ReportAnswer::Continue, false},
-        {"Tab to Quit", {Qt::Key_Tab}, ReportAnswer::Quit, false},
-        {"Shift+Tab to Details", {QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)}, ReportAnswer::Continue, true},
+        {"Enter", {Qt::Key_Return}, ReportAnswer::Continue, false},
+        {"Tab to Quit, Enter", {Qt::Key_Tab, Qt::Key_Return}, ReportAnswer::Quit, false},
+        {"Shift+Tab to Details, Enter",
+         {QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab), Qt::Key_Return},
+         ReportAnswer::Continue,
+         true},
+        {"Alt+Q", {QKeyCombination(Qt::AltModifier, Qt::Key_Q)}, ReportAnswer::Quit, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keysBeforeEnter);
+        SCOPED_TRACE(c.keys);
         FailureReportDialog report(content);
         bool detailsShown = false;
         testing::whenModalOpens([&](QWidget*) {
             EXPECT_EQ(QApplication::focusWidget(), report.findChild<QPushButton*>("continueButton"));
-            for (const QKeyCombination key : c.keys)
+            for (const QKeyCombination key : c.keyPresses)
                 QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             detailsShown = report.findChild<QPlainTextEdit*>("detailsText")->isVisible();
-            // Details keeps the report open; Escape then means Continue.
+            // An access key clicks its button a moment later. Details keeps the report open;
+            // Escape then means Continue.
+            if (!c.detailsShown)
+                (void)QTest::qWaitFor([&] { return !report.isVisible(); }, 2000);
             if (report.isVisible())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         EXPECT_EQ(report.ask(), c.answer);
         EXPECT_EQ(detailsShown, c.detailsShown);
     }
-}
-
-TEST_F(FailureReportDialogTest, QuitQuits)
-{
-    testing::whenModalOpens([this](QWidget*) { QTest::mouseClick(button("quitButton"), Qt::LeftButton); });
-    EXPECT_EQ(dialog.ask(), ReportAnswer::Quit);
 }
 
 TEST(FailureReportWidthTest, AVeryLongPathWrapsWithinTheScreen)

@@ -185,6 +185,7 @@ TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed
         QTest::qWait(50);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort(); // the dialog's own order follows the locale
         return names;
     };
     QStringList underPdf, underAll, next;
@@ -202,7 +203,7 @@ TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed
     });
     item("toolStripButton1")->trigger();
     EXPECT_EQ(underPdf, QStringList({"a.pdf"}));
-    EXPECT_EQ(underAll, QStringList({"a.pdf", "README"}));
+    EXPECT_EQ(underAll, QStringList({"README", "a.pdf"}));
     EXPECT_EQ(column(1), QStringList({"2"}));
 
     whenModalOpens([&](QWidget* modal) {
@@ -212,7 +213,7 @@ TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     item("toolStripButton1")->trigger();
-    EXPECT_EQ(next, QStringList({"a.pdf", "README"}));
+    EXPECT_EQ(next, QStringList({"README", "a.pdf"}));
 }
 
 TEST_F(Form1Test, ProgressIsRoundedUpAfterDividingFirst)

@@ -1,4 +1,6 @@
 #include "DataGridView.h"
+#include "DesignScale.h"
+#include "ModelContractCheck.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -13,9 +15,7 @@ class GridColumnWidthTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.addColumn("Column1", "FileName", DataGridViewColumn::SizeMode::None, 82);
-        grid.addColumn("Column2", "Pages", DataGridViewColumn::SizeMode::AllCells, 63);
-        grid.addColumn("Column3", "Path", DataGridViewColumn::SizeMode::Fill, 0, 50);
+        addFileListColumns(grid, DesignScale(grid.font()));
         grid.resize(600, 300);
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
@@ -34,6 +34,7 @@ protected:
     }
 
     DataGridView grid;
+    testing::ModelContractCheck modelContract{grid.model()};
 };
 
 TEST_F(GridColumnWidthTest, PagesFitsItsWidestCellHoweverFarFromView)

@@ -1,4 +1,6 @@
 #include "DataGridView.h"
+#include "DesignScale.h"
+#include "ModelContractCheck.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,14 +16,14 @@ class GridRowDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.addColumn("Column1", "FileName", DataGridViewColumn::SizeMode::None, 82);
-        grid.addColumn("Column2", "Pages", DataGridViewColumn::SizeMode::AllCells, 63);
+        addFileListColumns(grid, DesignScale(grid.font()));
         grid.show();
     }
 
     int shownRows() const { return grid.model()->rowCount(); }
 
     DataGridView grid;
+    testing::ModelContractCheck modelContract{grid.model()};
 };
 
 TEST_F(GridRowDisplayTest, DeferredRowsAreInTheGridAtOnceAndShownWithinAFrame)

@@ -50,15 +50,21 @@ inline QList<QPointer<QTimer>>& pendingModalPolls()
     return polls;
 }
 
-inline void stopPendingModalPolls()
+// Stops waiting for the modal windows that have not come and tells how many there were. A test
+// stops the waits for windows that may or may not come; at the end of every test the waits left
+// are stopped, and any there were fail the test.
+inline qsizetype stopPendingModalPolls()
 {
+    const qsizetype waiting = pendingModalPolls().size();
     for (const QPointer<QTimer>& poll : pendingModalPolls())
         delete poll.data();
     pendingModalPolls().clear();
+    return waiting;
 }
 
 // Acts on the next modal window (a dialog opened with exec) as soon as it is up: shown and
-// active, with its keyboard focus where a user would find it.
+// active, with its keyboard focus where a user would find it. The window must come before the
+// test ends (or the test stops waiting for it).
 inline void whenModalOpens(std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer;
@@ -68,6 +74,7 @@ inline void whenModalOpens(std::function<void(QWidget*)> act)
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible() && modal->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
+            pendingModalPolls().removeAll(poll);
             act(modal);
         }
     });

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,7 +38,8 @@ std::string describe(const QWidget* window)
 class LeftoverStateCheck : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        folvane::testing::stopPendingModalPolls();
+        if (folvane::testing::stopPendingModalPolls() > 0)
+            ADD_FAILURE() << "a modal window that the test waited for never opened";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (applicationExitPending()) {
             ADD_FAILURE() << "the test left an application exit pending";
@@ -63,6 +66,12 @@ int main(int argc, char** argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" FOLVANE_OFFSCREEN_SCREEN);
+    // The tests drive Qt's own dialogs: no platform theme of the desktop's may put its own in their place.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    // Qt's dialogs remember their state in a file that every Qt program of the user shares; the
+    // tests start from none and leave the user's as it was.
+    const QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // End events reach the listeners last appended first: the check runs before the printer,
