@@ -11,7 +11,6 @@
 #include <vector>
 
 class QAction;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -21,6 +20,7 @@ class QToolBar;
 
 namespace folvane {
 
+class AddFilesDialog;
 class DataGridView;
 struct SortCompareEventArgs;
 
@@ -65,7 +65,6 @@ private:
     void createContextMenu();
     void createStatusStrip();
     void createOpenFileDialog();
-    void listEveryFileUnderAllFiles(const QString& filter);
 
     QMenu* createMenu(const char* name, const QString& text);
     QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());
@@ -112,7 +111,7 @@ private:
     QGroupBox* groupBox1 = nullptr;
     DataGridView* dataGridView1 = nullptr;
     QMenu* contextMenuStrip1 = nullptr;
-    QFileDialog* openFileDialog1 = nullptr;
+    AddFilesDialog* openFileDialog1 = nullptr;
 
     QLabel* toolStripStatusLabel9 = nullptr;  // status text
     QLabel* toolStripStatusLabel11 = nullptr; // number of files
@@ -121,7 +120,6 @@ private:
     QLabel* toolStripStatusLabel26 = nullptr; // largest count
     QLabel* toolStripStatusLabel4 = nullptr;  // average pages
 
-    QString lastConfirmedFilter_;
     // The window is laid out once, for the font it has when it is made.
     const DesignScale scale_;
     bool loadRaised_ = false;

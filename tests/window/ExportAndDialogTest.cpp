@@ -115,7 +115,8 @@ protected:
         QApplication::setActiveWindow(dialog);
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         edit->setFocus();
-        edit->setText(typed);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
         testing::stopPendingModalPolls();
         return said;
