@@ -16,6 +16,28 @@ namespace {
 using testing::whenModalOpens;
 using testing::writePdf;
 
+// Sets the home folder for as long as it lives; the one before comes back after.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& path) : saved_(qgetenv("HOME")), wasSet_(qEnvironmentVariableIsSet("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(path));
+    }
+    ~HomeFolder()
+    {
+        if (wasSet_)
+            qputenv("HOME", saved_);
+        else
+            qunsetenv("HOME");
+    }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    QByteArray saved_;
+    bool wasSet_;
+};
+
 // The open dialog driven as a user drives it: clicks and keys go to its window, so the focus
 // moves with them and the dialog writes its name box as it does for a user.
 class AddFilesDialogTest : public testing::Form1Fixture {
@@ -169,6 +191,40 @@ TEST_F(AddFilesDialogTest, TypedNamesAreCheckedAndAClickReplacesThem)
     EXPECT_EQ(said, notFound("nothere.pdf"));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(column(0), QStringList({"b.pdf"}));
+}
+
+// "~/" names the home folder, alone or in a typed list.
+TEST_F(AddFilesDialogTest, TypedNamesFromTheHomeFolder)
+{
+    const QTemporaryDir home;
+    const HomeFolder homeFolder(home.path());
+    writePdf(home, "mine.pdf", 4);
+    writePdf(home, "ours.pdf", 5);
+    writePdf(folder, "here.pdf", 1);
+    struct Case {
+        QString typed;
+        QString said;
+        QStringList added;
+    };
+    const Case cases[] = {
+        {"~/mine.pdf", "", {"mine.pdf"}},
+        {R"("~/mine.pdf" "~/ours.pdf")", "", {"mine.pdf", "ours.pdf"}},
+        {R"("~/mine.pdf" "~/none.pdf")", notFound("none.pdf"), {}},
+    };
+    const QString homePath = QFileInfo(home.path()).absoluteFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window->ClearAll();
+        QString said;
+        inDialog(1, [&](QFileDialog* dialog) {
+            typeName(dialog, c.typed);
+            said = clickOpen(dialog);
+        });
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(column(0), c.added);
+        for (const QString& path : column(2))
+            EXPECT_EQ(QFileInfo(path).absolutePath(), homePath);
+    }
 }
 
 // The name box's completion list is a window of its own: it goes when its dialog closes, in
