@@ -184,6 +184,8 @@ TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed
         QTest::qWait(50);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        // The listing's order follows the locale's collation.
+        names.sort(Qt::CaseInsensitive);
         return names;
     };
     QStringList underPdf, underAll, next;
