@@ -56,6 +56,21 @@ bool takesNewFiles(const std::filesystem::path& folder)
     return canAccess(folder, W_OK | X_OK) || errno != EACCES;
 }
 
+// A name that is a symbolic link is written through to the name it holds, as many links deep as
+// the system follows.
+std::filesystem::path linkedPath(std::filesystem::path path)
+{
+    constexpr int kLinksFollowed = 40;
+    std::error_code error;
+    for (int link = 0; link < kLinksFollowed && std::filesystem::is_symlink(path, error); ++link) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error)
+            break;
+        path = path.parent_path() / target; // an absolute target replaces the whole path
+    }
+    return path;
+}
+
 QString newFileRefusal(const QString& path, const std::filesystem::path& target)
 {
     const std::filesystem::path folder = target.parent_path();
@@ -174,7 +189,7 @@ QString exportRefusal(const QString& path)
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return newFileRefusal(path, target);
+            return newFileRefusal(path, linkedPath(target));
         return deniedMessage(errno, path);
     }
     if (S_ISDIR(status.st_mode))

@@ -23,9 +23,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QMenu>
@@ -35,7 +33,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,9 +40,6 @@
 
 namespace folvane {
 namespace {
-
-const QString kPdfFilter = QStringLiteral("PDF Files (*.PDF)");
-const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
 
 constexpr int kPagesColumn = 1;
 constexpr int kPathColumn = 2;
@@ -77,21 +71,6 @@ std::int64_t pageNumber(const QString& text)
         value = value * 10 + (c.unicode() - '0');
     }
     return text.isEmpty() ? 0 : value;
-}
-
-// Qt's own dialog starts its detail columns too narrow for a size, a file type or a date, and
-// remembers their widths from one use to the next; each folder it lists widens them to what they
-// show. A platform dialog has no such view and keeps its own layout, and its own size.
-void fitFileDetailsToEachListing(QFileDialog& dialog)
-{
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!model || !view)
-        return;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
-        for (int column = 1; column < view->header()->count(); ++column)
-            view->resizeColumnToContents(column);
-    });
 }
 
 } // namespace
@@ -305,23 +284,9 @@ void Form1::createStatusStrip()
 
 void Form1::createOpenFileDialog()
 {
-    openFileDialog1 = new AddFilesDialog(this);
+    openFileDialog1 = new AddFilesDialog(this, scale_);
     openFileDialog1->setObjectName(QStringLiteral("openFileDialog1"));
-    openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
-    openFileDialog1->selectFile(QStringLiteral("openFileDialog1"));
-    openFileDialog1->resize(scale_.size(800, 500).boundedTo(screen()->availableGeometry().size()));
-    fitFileDetailsToEachListing(*openFileDialog1);
-    lastConfirmedFilter_ = kPdfFilter;
-    connect(openFileDialog1, &QFileDialog::filterSelected, this, &Form1::listEveryFileUnderAllFiles);
-}
-
-void Form1::listEveryFileUnderAllFiles(const QString& filter)
-{
-    // "*.*" has always meant every file, also one without an extension.
-    if (filter != kAllFilesFilter)
-        return;
-    for (QFileSystemModel* model : openFileDialog1->findChildren<QFileSystemModel*>())
-        model->setNameFilters({QStringLiteral("*")});
+    openFileDialog1->setFileName(QStringLiteral("openFileDialog1"));
 }
 
 // --- Showing and closing -------------------------------------------------------------------
@@ -367,16 +332,8 @@ std::int64_t Form1::getNumberOfPdfPages(const QString& path)
 
 void Form1::OpenFiles()
 {
-    openFileDialog1->setNameFilters({kPdfFilter, kAllFilesFilter});
-    openFileDialog1->selectNameFilter(lastConfirmedFilter_);
-    listEveryFileUnderAllFiles(lastConfirmedFilter_);
-    openFileDialog1->setFileMode(QFileDialog::ExistingFiles);
-    openFileDialog1->setWindowTitle(QStringLiteral("Add Files"));
-    const QStringList shownNames = openFileDialog1->selectedFiles();
-    if (openFileDialog1->exec() == QDialog::Accepted) {
-        const QStringList paths = openFileDialog1->selectedFiles();
-        lastConfirmedFilter_ = openFileDialog1->selectedNameFilter();
-        openFileDialog1->selectFile(paths.value(0));
+    const QStringList paths = openFileDialog1->chooseFiles();
+    if (!paths.isEmpty()) {
         try {
             addFiles(paths);
         } catch (...) {
@@ -384,8 +341,6 @@ void Form1::OpenFiles()
             MetricsUpdate();
             throw;
         }
-    } else {
-        openFileDialog1->selectFile(shownNames.value(0));
     }
     MetricsUpdate();
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 class QAction;
-class QFileDialog;
 class QGroupBox;
 class QMenu;
 class QMenuBar;
@@ -19,6 +18,7 @@ class QToolBar;
 
 namespace folvane {
 
+class AddFilesDialog;
 class DataGridView;
 class StatusStrip;
 struct SortCompareEventArgs;
@@ -61,7 +61,6 @@ private:
     void createContextMenu();
     void createStatusStrip();
     void createOpenFileDialog();
-    void listEveryFileUnderAllFiles(const QString& filter);
 
     QMenu* createMenu(const char* name, const QString& text);
     QAction* createItem(QWidget* surface, const char* name, const QString& text, void (Form1::*handler)());
@@ -106,9 +105,8 @@ private:
     QGroupBox* groupBox1 = nullptr;
     DataGridView* dataGridView1 = nullptr;
     QMenu* contextMenuStrip1 = nullptr;
-    QFileDialog* openFileDialog1 = nullptr;
+    AddFilesDialog* openFileDialog1 = nullptr;
 
-    QString lastConfirmedFilter_;
     // The window is laid out once, for the font it has when it is made.
     const DesignScale scale_;
     bool loadRaised_ = false;

@@ -84,7 +84,8 @@ protected:
         QApplication::setActiveWindow(dialog);
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         edit->setFocus();
-        edit->setText(typed);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
         testing::stopPendingModalPolls();
         return said;
@@ -284,6 +285,40 @@ TEST(ExportTargetTest, TheWriteRefusesWhatIsNotARegularFileWithoutOpeningIt)
                   "The path '" + target.toStdString() + "' is not a regular file.");
         EXPECT_FALSE(S_ISREG(statusOf(target).st_mode)) << target.toStdString();
     }
+}
+
+
+// A name that is a symbolic link is written through to where the link points: that is the folder
+// that must exist, and the refusal names the name the user chose.
+TEST_F(ExportAndDialogTest, ALinkIsCheckedAndWrittenWhereItPoints)
+{
+    ReportRecorder recorder;
+    addOneFile();
+    writeFile(folder.filePath("real.csv"), "old");
+    const auto link = [&](const char* target, const char* name) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(folder.filePath(name)).constData()), 0) << name;
+    };
+    link("nowhere/x.csv", "dangling.csv");
+    link("dangling.csv", "chain.csv");
+    link("real.csv", "good.csv");
+    link("made.csv", "fresh.csv");
+
+    inDialog("toolStripButton3", [&](QFileDialog* dialog) {
+        for (const QString name : {"dangling.csv", "chain.csv"}) {
+            EXPECT_EQ(confirmName(dialog, name), "Could not find a part of the path '" + fullPath(name) + "'.");
+            EXPECT_TRUE(dialog->isVisible()) << name.toStdString();
+        }
+        EXPECT_TRUE(confirmName(dialog, "good.csv", true).contains("already exists"));
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    inDialog("toolStripButton3", [&](QFileDialog* dialog) { EXPECT_EQ(confirmName(dialog, "fresh.csv"), QString()); });
+
+    EXPECT_TRUE(recorder.reports.empty()) << recorder.reports[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("nowhere")));
+    EXPECT_EQ(contentOf(folder.filePath("real.csv")), exportedText());
+    EXPECT_EQ(contentOf(folder.filePath("made.csv")), exportedText());
+    for (const char* name : {"dangling.csv", "good.csv", "fresh.csv"})
+        EXPECT_TRUE(S_ISLNK(statusOf(folder.filePath(name)).st_mode)) << name;
 }
 
 } // namespace

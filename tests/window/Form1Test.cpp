@@ -185,7 +185,8 @@ TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed
         QTest::qWait(50);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             names << view->model()->index(row, 0, view->rootIndex()).data().toString();
-        names.sort(); // the dialog's own order follows the locale
+        // The listing's order follows the locale's collation.
+        names.sort(Qt::CaseInsensitive);
         return names;
     };
     QStringList underPdf, underAll, next;
