@@ -186,7 +186,7 @@ TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             names << view->model()->index(row, 0, view->rootIndex()).data().toString();
         // The listing's order follows the locale's collation.
-        names.sort(Qt::CaseInsensitive);
+        names.sort();
         return names;
     };
     QStringList underPdf, underAll, next;
