@@ -165,7 +165,7 @@ TEST_F(ExportAndDialogTest, TheExportDialogRefusesWhatCannotBeWrittenSaysWhyAndS
             EXPECT_EQ(confirmName(dialog, refusal.typed), refusal.said);
             EXPECT_TRUE(dialog->isVisible()) << refusal.typed.toStdString();
         }
-        // A folder is opened, as ever; then a good name is taken.
+        // A folder name opens that folder; then a good name is taken.
         EXPECT_EQ(confirmName(dialog, "inner"), QString());
         EXPECT_EQ(QDir(dialog->directory()), QDir(folder.filePath("inner")));
         EXPECT_EQ(confirmName(dialog, "fine.csv"), QString());
