@@ -16,28 +16,6 @@ namespace {
 using testing::whenModalOpens;
 using testing::writePdf;
 
-// Sets the home folder for as long as it lives; the one before comes back after.
-class HomeFolder {
-public:
-    explicit HomeFolder(const QString& path) : saved_(qgetenv("HOME")), wasSet_(qEnvironmentVariableIsSet("HOME"))
-    {
-        qputenv("HOME", QFile::encodeName(path));
-    }
-    ~HomeFolder()
-    {
-        if (wasSet_)
-            qputenv("HOME", saved_);
-        else
-            qunsetenv("HOME");
-    }
-    HomeFolder(const HomeFolder&) = delete;
-    HomeFolder& operator=(const HomeFolder&) = delete;
-
-private:
-    QByteArray saved_;
-    bool wasSet_;
-};
-
 // The open dialog driven as a user drives it: clicks and keys go to its window, so the focus
 // moves with them and the dialog writes its name box as it does for a user.
 class AddFilesDialogTest : public testing::Form1Fixture {
@@ -192,8 +170,9 @@ TEST_F(AddFilesDialogTest, TypedNamesAreCheckedAndAClickReplacesThem)
         EXPECT_EQ(clickOpen(dialog), QString());
     });
     // The dialog may offer no Open for a name it cannot find; when it takes the click, it names it.
-    if (!said.isEmpty())
+    if (!said.isEmpty()) {
         EXPECT_EQ(said, notFound("nothere.pdf"));
+    }
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(column(0), QStringList({"b.pdf"}));
 }
@@ -203,7 +182,7 @@ TEST_F(AddFilesDialogTest, TypedNamesAreCheckedAndAClickReplacesThem)
 TEST_F(AddFilesDialogTest, TypedNamesFromTheHomeFolder)
 {
     const QTemporaryDir home;
-    const HomeFolder homeFolder(home.path());
+    const testing::ScopedEnvironmentVariable homeFolder("HOME", QFile::encodeName(home.path()));
     writePdf(home, "mine.pdf", 4);
     writePdf(home, "ours.pdf", 5);
     writePdf(folder, "here.pdf", 1);

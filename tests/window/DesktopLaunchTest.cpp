@@ -236,10 +236,11 @@ TEST_F(DesktopLaunchTest, OpeningAMissingFileFailsAtOnce)
 TEST_F(DesktopLaunchTest, WithoutAnOpenerTheLaunchFailsAtOnce)
 {
     QTemporaryDir empty;
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(empty.path()));
-    const std::string message = failureMessageOf([] { openAuthorWebPage(); });
-    qputenv("PATH", path);
+    std::string message;
+    {
+        const testing::ScopedEnvironmentVariable path("PATH", QFile::encodeName(empty.path()));
+        message = failureMessageOf([] { openAuthorWebPage(); });
+    }
     EXPECT_EQ(message, launchFailureMessage(kAuthorWebPage,
                                             "No application is associated with the specified file for this operation.")
                            .toStdString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -17,18 +19,10 @@ namespace folvane::testing {
 // arguments and ends as told. Launches run detached, so their notes arrive a moment later.
 class StubOpener {
 public:
-    StubOpener() : savedPath_(qgetenv("PATH")), hadPath_(qEnvironmentVariableIsSet("PATH"))
+    StubOpener() : path_("PATH", QFile::encodeName(folder_.path()) + ':' + qgetenv("PATH"))
     {
         EXPECT_TRUE(folder_.isValid());
         behave(QStringLiteral("exit 0"));
-        qputenv("PATH", QFile::encodeName(folder_.path()) + ':' + savedPath_);
-    }
-    ~StubOpener()
-    {
-        if (hadPath_)
-            qputenv("PATH", savedPath_);
-        else
-            qunsetenv("PATH");
     }
     StubOpener(const StubOpener&) = delete;
     StubOpener& operator=(const StubOpener&) = delete;
@@ -121,8 +115,7 @@ private:
     }
 
     QTemporaryDir folder_;
-    QByteArray savedPath_;
-    bool hadPath_;
+    const ScopedEnvironmentVariable path_; // after the folder, which it names
 };
 
 } // namespace folvane::testing

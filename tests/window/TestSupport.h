@@ -28,6 +28,30 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace folvane::testing {
 
+// Sets an environment variable for as long as it lives; the value before, or its absence, comes back after.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const char* name, const QByteArray& value)
+        : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name_, value);
+    }
+    ~ScopedEnvironmentVariable()
+    {
+        if (wasSet_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
 // A small PDF-like file with the given number of page objects.
 inline QString writePdf(const QTemporaryDir& folder, const QString& name, int pages)
 {
