@@ -1,6 +1,7 @@
 // A header click on "Pages" over a long list, with a handler that parses both numbers on every
 // comparison, against sorting the same numbers parsed once.
 #include "DataGridView.h"
+#include "DesignScale.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -63,11 +64,8 @@ void comparePagesAsNumbers(folvane::SortCompareEventArgs& e)
 
 std::unique_ptr<folvane::DataGridView> longGrid()
 {
-    using SizeMode = folvane::DataGridViewColumn::SizeMode;
     auto grid = std::make_unique<folvane::DataGridView>();
-    grid->addColumn(QStringLiteral("Column1"), QStringLiteral("FileName"), SizeMode::None, 82);
-    grid->addColumn(QStringLiteral("Column2"), QStringLiteral("Pages"), SizeMode::AllCells, 63);
-    grid->addColumn(QStringLiteral("Column3"), QStringLiteral("Path"), SizeMode::Fill, 0, 50);
+    folvane::addFileListColumns(*grid, folvane::DesignScale(grid->font()));
     grid->setSortCompareHandler(comparePagesAsNumbers);
     grid->resize(1044, 354);
     grid->show();
