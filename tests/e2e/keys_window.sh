@@ -23,7 +23,6 @@ start_program() {
   main_window=$(wait_for_window Folvane)
   xdotool mousemove 0 0 # the pointer rests outside the window, where it highlights nothing
   xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
-  sleep 0.5
 }
 
 stop_program() {
@@ -44,6 +43,8 @@ popups() { # the program's menus: shown windows that the window manager may not 
   return 0
 }
 
+popup_shown() { [ -n "$(popups)" ]; }
+
 wait_for_popup() { # what -> window id
   for _ in $(seq 30); do
     id=$(popups | head -1)
@@ -60,7 +61,7 @@ wait_for_no_popup() {
 
 top_left() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
 
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+keys() { xdotool key --delay 80 "$@"; }
 
 last_opened() { # waits for the launch number $1 and names its file
   for _ in $(seq 50); do
@@ -75,12 +76,10 @@ add_three_files() {
   keys alt+f a
   dialog=$(wait_for_window "Add Files")
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  sleep 0.3
   xdotool type --delay 20 '"one.pdf" "two.pdf" "three.pdf"'
   keys Return
   for _ in $(seq 50); do shown "Add Files" || break; sleep 0.1; done
   xdotool windowfocus --sync "$main_window" 2>/dev/null || true
-  sleep 0.5
 }
 
 check_shift_f10() {
@@ -106,8 +105,7 @@ check_shift_f10() {
 check_f10() {
   start_program
   keys F10 F10 h # in and out again: H reaches the grid, which ignores it
-  sleep 0.5
-  [ -z "$(popups)" ] || fail "a second F10 left the menu bar in keyboard mode"
+  stays_false popup_shown || fail "a second F10 left the menu bar in keyboard mode"
   keys F10 h a # the access keys of Help and About, without Alt
   box=$(wait_for_window About)
   xdotool windowfocus --sync "$box" 2>/dev/null || true
@@ -130,7 +128,7 @@ highlighted_right_of() { # column capture
 
 check_keyboard_mode_seen() {
   start_program
-  import -window "$main_window" "$work/window-whole.png"
+  capture_settled "$main_window" "$work/window-whole.png"
   convert "$work/window-whole.png" -crop "$bar_part" +repage "$work/bar-before.png"
   for enter_leave in "F10 F10" "F10 Escape" "alt alt"; do
     read -r enter leave <<<"$enter_leave"
@@ -155,8 +153,7 @@ check_access_key_a() {
   wait_for_popup "the menu key" >/dev/null
   keys Down Down Down a Return # from "&Go to File Location" on to "Select &All"
   wait_for_no_popup
-  sleep 0.5
-  shown "Add Files" && fail "A went back to \"&Add files\" instead of on to \"Select &All\""
+  stays_false shown "Add Files" || fail "A went back to \"&Add files\" instead of on to \"Select &All\""
   keys Menu
   wait_for_popup "the menu key" >/dev/null
   keys o # opens the row selected last, which after Select All is the lowest

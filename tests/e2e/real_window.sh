@@ -14,9 +14,11 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
+# The program reads its input in the order the server delivers it, so each step only waits for
+# what it needs to see.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+keys() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 20 "$1"; }
 
 start_x_server
 

@@ -62,7 +62,6 @@ echo "the About box up, then SIGTERM"
 start "$program"
 window=$(wait_for_window Folvane)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 0.3
 xdotool key --delay 60 alt+h a
 wait_for_window About >/dev/null
 end_with TERM

@@ -55,6 +55,16 @@ capture_settled() { # window id, file, [options for import, e.g. a -crop]
   fail "the window's picture did not settle"
 }
 
+# That something does not happen can only be watched for a while: true when `command...` stays
+# false for half a second.
+stays_false() { # command...
+  for _ in $(seq 5); do
+    "$@" && return 1
+    sleep 0.1
+  done
+  return 0
+}
+
 make_pdf() { # path pages
   { printf '%%PDF-1.4\n1 0 obj <</Type /Pages /Count %d>> endobj\n' "$2"
     for i in $(seq "$2"); do printf '%d 0 obj <</Type /Page /Parent 1 0 R>> endobj\n' $((i + 1)); done
