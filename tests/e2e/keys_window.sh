@@ -32,8 +32,6 @@ stop_program() {
   app_pid=""
 }
 
-shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-
 popups() { # the program's menus: shown windows that the window manager may not place
   local id info
   for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true); do
@@ -44,31 +42,26 @@ popups() { # the program's menus: shown windows that the window manager may not 
 }
 
 popup_shown() { [ -n "$(popups)" ]; }
+no_popup() { ! popup_shown; }
 
 wait_for_popup() { # what -> window id
-  for _ in $(seq 30); do
-    id=$(popups | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  fail "$1 opened no menu"
+  poll_until 30 popup_shown || fail "$1 opened no menu"
+  popups | head -1
 }
 
 wait_for_no_popup() {
-  for _ in $(seq 30); do [ -z "$(popups)" ] && return 0; sleep 0.1; done
-  fail "a menu stayed open"
+  poll_until 30 no_popup || fail "a menu stayed open"
 }
 
 top_left() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
 
 keys() { xdotool key --delay 80 "$@"; }
 
+launches_made() { [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$1" ]; }
+
 last_opened() { # waits for the launch number $1 and names its file
-  for _ in $(seq 50); do
-    [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$1" ] && { basename "$(sed -n "$1p" "$work/opened")"; return 0; }
-    sleep 0.1
-  done
-  fail "nothing was opened"
+  poll_until 50 launches_made "$1" || fail "nothing was opened"
+  basename "$(sed -n "$1p" "$work/opened")"
 }
 
 # Three rows through the real open dialog; the first is then the one selected row.
@@ -78,7 +71,7 @@ add_three_files() {
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool type --delay 20 '"one.pdf" "two.pdf" "three.pdf"'
   keys Return
-  for _ in $(seq 50); do shown "Add Files" || break; sleep 0.1; done
+  poll_until 50 gone "Add Files" || fail "the open dialog stayed open"
   xdotool windowfocus --sync "$main_window" 2>/dev/null || true
 }
 

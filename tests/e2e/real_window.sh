@@ -49,8 +49,7 @@ xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus 
 # The window carries its icon, and the toolbar shows its pictures: its strip is not one flat colour.
 # (Read whole before matching: under pipefail an early-exiting grep would fail the pipe.)
 has_icon() { local props; props=$(xprop -id "$main_window" _NET_WM_ICON 2>/dev/null || true); [[ $props == *'_NET_WM_ICON(CARDINAL) = '* ]]; }
-for _ in $(seq 30); do has_icon && break; sleep 0.1; done
-has_icon || fail "the window has no icon"
+poll_until 30 has_icon || fail "the window has no icon"
 capture_settled "$main_window" "$work/shot.png"
 spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"
@@ -64,7 +63,7 @@ props=$(xprop -id "$about" 2>/dev/null || true)
 [[ $props != *'_NET_WM_ICON('* ]] || fail "the About box shows an icon"
 focus "$about"
 keys Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
+poll_until 50 gone About || fail "the About box stayed open"
 focus "$main_window"
 
 echo "File > Add files, typing two names into the real dialog"
@@ -73,7 +72,7 @@ dialog=$(wait_for_window "Add Files")
 focus "$dialog"
 type_text '"first.pdf" "second.pdf"'
 keys Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Add Files$' >/dev/null 2>&1 || break; sleep 0.1; done
+poll_until 50 gone "Add Files" || fail "the open dialog stayed open"
 focus "$main_window"
 
 # The status strip, read off the screen once it shows the figures of the two files.
@@ -82,12 +81,8 @@ read_status() {
   convert "$work/shot.png" -gravity south -crop 0x24+0+0 +repage -resize 300% -colorspace Gray "$work/status.png"
   tesseract "$work/status.png" - --psm 7 2>/dev/null | tr -d ' \n' | tr 'A-Z' 'a-z'
 }
-for _ in $(seq 20); do
-  status=$(read_status)
-  [[ $status == *numberoffiles:2*totalpages:8* ]] && break
-  sleep 0.1
-done
-[[ $status == *numberoffiles:2*totalpages:8* ]] || fail "the status strip reads '$status'"
+shows_two_files() { status=$(read_status); [[ $status == *numberoffiles:2*totalpages:8* ]]; }
+poll_until 20 shows_two_files || fail "the status strip reads '$status'"
 
 echo "Tools > Export into the real save dialog"
 keys alt+t e
@@ -95,7 +90,7 @@ dialog=$(wait_for_window "Export CSV")
 focus "$dialog"
 type_text "$work/list.csv"
 keys Return
-for _ in $(seq 50); do [ -s "$work/list.csv" ] && break; sleep 0.1; done
+poll_until 50 test -s "$work/list.csv" || fail "nothing was exported"
 printf '"FileName","Pages","Path"\r\n"first.pdf","3","%s/first.pdf"\r\n"second.pdf","5","%s/second.pdf"\r\n' \
   "$work" "$work" >"$work/expected.csv"
 cmp -s "$work/expected.csv" "$work/list.csv" || { od -c "$work/list.csv" | head; fail "the exported list differs"; }
@@ -118,17 +113,16 @@ frame_centred_and_whole() { # x y width height
   local dx=$((lx - rx)) dy=$((ty - by))
   ((lx >= -1 && ty >= -1 && rx >= -1 && by >= -1 && dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
+frame_placed_well() { # reads the main window's frame into $frame
+  frame=$(managed_frame_geometry "$main_window")
+  [ -n "$frame" ] && frame_centred_and_whole $frame
+}
 for dpi in 96 144; do
   QT_FONT_DPI=$dpi QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$program" >"$work/app.log" 2>&1 &
   app_pid=$!
   main_window=$(wait_for_window Folvane)
   frame=""
-  for _ in $(seq 50); do
-    frame=$(managed_frame_geometry "$main_window")
-    [ -n "$frame" ] && frame_centred_and_whole $frame && break
-    sleep 0.1
-  done
-  [ -n "$frame" ] && frame_centred_and_whole $frame ||
+  poll_until 50 frame_placed_well ||
     fail "at $dpi dpi the frame opened at '$frame' (x y width height) in a ${area_w}x$area_h working area"
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true

@@ -3,6 +3,18 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The one way these tests wait: true as soon as `command...` holds, checked every tenth of a
+# second; false once it has failed `tries` times.
+poll_until() { # tries command...
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+gone() { ! shown "$1"; }
+
 # The server picks a free display itself and names it once it is ready, so parallel runs of
 # these tests cannot take the same display.
 start_x_server() { # [Xvfb screen options, one 1280x1024 screen unless given]
@@ -40,29 +52,28 @@ wait_for_exit() { # -> the program's exit code as this function's status
 # A window's picture once it has settled: two equal captures in a row, neither of one flat
 # colour (a window not painted yet is), within a time limit.
 capture_settled() { # window id, file, [options for import, e.g. a -crop]
+  local window=$1 file=$2
+  shift 2
+  rm -f "$work/previous-capture.png"
+  poll_until 50 capture_matches_previous "$window" "$file" "$@" || fail "the window's picture did not settle"
+}
+
+capture_matches_previous() { # window id, file, [options for import]
   local window=$1 file=$2 previous="$work/previous-capture.png"
   shift 2
-  rm -f "$previous"
-  for _ in $(seq 50); do
-    import -window "$window" "$@" "$file"
-    if [ "$(identify -format %k "$file")" -gt 1 ] && [ -f "$previous" ] &&
-      [ "$(compare -metric AE "$previous" "$file" null: 2>&1 || true)" = 0 ]; then
-      return 0
-    fi
-    mv "$file" "$previous"
-    sleep 0.1
-  done
-  fail "the window's picture did not settle"
+  import -window "$window" "$@" "$file"
+  if [ "$(identify -format %k "$file")" -gt 1 ] && [ -f "$previous" ] &&
+    [ "$(compare -metric AE "$previous" "$file" null: 2>&1 || true)" = 0 ]; then
+    return 0
+  fi
+  mv "$file" "$previous"
+  return 1
 }
 
 # That something does not happen can only be watched for a while: true when `command...` stays
 # false for half a second.
 stays_false() { # command...
-  for _ in $(seq 5); do
-    "$@" && return 1
-    sleep 0.1
-  done
-  return 0
+  ! poll_until 5 "$@"
 }
 
 make_pdf() { # path pages
@@ -73,14 +84,15 @@ make_pdf() { # path pages
 
 # A light window manager on the current display, for the checks that need window frames; it
 # ends with its X server. Ready once it has announced itself on the root window.
+manager_announced() {
+  kill -0 "$openbox_pid" 2>/dev/null &&
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *'window id #'* ]]
+}
+
 start_openbox_manager() {
   openbox >"$work/openbox.log" 2>&1 &
   openbox_pid=$!
-  for _ in $(seq 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *'window id #'* ]] && return 0
-    kill -0 "$openbox_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  poll_until 100 manager_announced && return 0
   cat "$work/openbox.log" >&2
   fail "the window manager did not start"
 }
@@ -105,15 +117,13 @@ managed_frame_geometry() { # window id
 # Captures a part of a window, again and again, until `predicate... CAPTURE` holds for the
 # capture (5 s at most; false then). The last capture stays in $work/window-part.png.
 poll_window_part_until() { # window-id crop-geometry predicate...
+  poll_until 50 window_part_holds "$@"
+}
+
+window_part_holds() { # window-id crop-geometry predicate...
   local window=$1 part=$2
   shift 2
-  for _ in $(seq 50); do
-    if import -window "$window" "$work/window-whole.png" 2>/dev/null &&
-      convert "$work/window-whole.png" -crop "$part" +repage "$work/window-part.png" 2>/dev/null &&
-      "$@" "$work/window-part.png"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  import -window "$window" "$work/window-whole.png" 2>/dev/null &&
+    convert "$work/window-whole.png" -crop "$part" +repage "$work/window-part.png" 2>/dev/null &&
+    "$@" "$work/window-part.png"
 }
