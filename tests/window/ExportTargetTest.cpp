@@ -13,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -153,13 +155,14 @@ public:
     {
         QFile filler(filePath(QStringLiteral("filler")));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        for (;;) {
+        for (qint64 freeBefore = std::numeric_limits<qint64>::max();;) {
             ASSERT_EQ(::syncfs(filler.handle()), 0) << std::strerror(errno);
             struct statvfs disk {};
             ASSERT_EQ(::fstatvfs(filler.handle(), &disk), 0) << std::strerror(errno);
             const auto free = static_cast<qint64>(disk.f_bavail * disk.f_frsize);
             if (free <= bytes)
                 return;
+            ASSERT_LT(free, std::exchange(freeBefore, free)) << "the disk does not fill";
             ASSERT_EQ(filler.write(QByteArray(free - bytes, 'x')), free - bytes) << filler.errorString().toStdString();
         }
     }
