@@ -135,11 +135,12 @@ public:
         QDir().mkdir(path_);
         whyNot_ = fileSystem == "ext2" ? mountExt2() : mountTmpfs();
     }
+    // Also after a mount that reported a failure late: unmounting what is not mounted does nothing.
     ~SmallDisk()
     {
-        if (!mounted())
+        if (path_.isEmpty())
             return;
-        if (::umount2(native(path_).constData(), 0) != 0)
+        if (::umount2(native(path_).constData(), 0) != 0 && errno != EINVAL)
             ::umount2(native(path_).constData(), MNT_DETACH);
     }
     SmallDisk(const SmallDisk&) = delete;
