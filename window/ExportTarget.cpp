@@ -6,11 +6,14 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace folvane {
@@ -82,6 +85,11 @@ QString newFileRefusal(const QString& path, const std::filesystem::path& target)
     return {};
 }
 
+QString windowPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
 bool sameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -111,18 +119,20 @@ void writeAll(const QByteArray& bytes, Write write, Fail fail)
 }
 
 // All or nothing: a failed write leaves the old file as it was. Written unbuffered, because a
-// buffered QSaveFile commits a short write as success.
+// buffered QSaveFile commits a short write as success. `path` is the name the user chose, for
+// the messages; `file` the file it leads to.
 // Returns false, having written nothing, when the new file could not keep the old one's owner.
-bool writeByRename(const QString& path, const QByteArray& bytes, const struct stat* old)
+bool writeByRename(const QString& path, const std::filesystem::path& file, const QByteArray& bytes,
+                   const struct stat* old)
 {
-    QSaveFile file(path);
-    const auto fail = [&] { failWriting(path, file.errorString()); };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QSaveFile replacement(windowPath(file));
+    const auto fail = [&] { failWriting(path, replacement.errorString()); };
+    if (!replacement.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
-    if (old && !keepsOwnerAndGroup(file.handle(), *old))
+    if (old && !keepsOwnerAndGroup(replacement.handle(), *old))
         return false;
-    writeAll(bytes, [&](const char* data, qint64 size) { return file.write(data, size); }, fail);
-    if (!file.commit())
+    writeAll(bytes, [&](const char* data, qint64 size) { return replacement.write(data, size); }, fail);
+    if (!replacement.commit())
         fail();
     return true;
 }
@@ -142,11 +152,32 @@ bool reserveRoom(int descriptor, qint64 size, const QString& path)
     failWriting(path, errno);
 }
 
+// Where no room can be held, the file is emptied only when the free room, together with the
+// old text's blocks that emptying gives back, holds `size` bytes and the blocks that map them:
+// one map block for every block of 64-bit block numbers, more than the 32-bit maps of ext2 and
+// ext3 take. The free room counted is what any user may fill, never the blocks kept back for
+// root: whether a write may use those depends on more than who runs it, so it is not counted on.
+void refuseUnlessEmptyingLeavesRoom(int descriptor, const struct stat& old, qint64 size, const QString& path)
+{
+    struct statvfs disk {};
+    if (::fstatvfs(descriptor, &disk) != 0)
+        failWriting(path, errno);
+    const auto blocksFor = [](std::uint64_t count, std::uint64_t perBlock) {
+        return (count + perBlock - 1) / perBlock;
+    };
+    const std::uint64_t block = std::max<std::uint64_t>(disk.f_frsize, 1);
+    const std::uint64_t textBlocks = blocksFor(static_cast<std::uint64_t>(size), block);
+    const std::uint64_t needed = textBlocks + blocksFor(textBlocks, std::max<std::uint64_t>(block / 8, 1));
+    const std::uint64_t givenBack = static_cast<std::uint64_t>(old.st_blocks) * 512 / block;
+    if (needed > givenBack && needed - givenBack > disk.f_bavail)
+        failWriting(path, ENOSPC);
+}
+
 // Opened without truncating, so that nothing changes unless the path still names a regular file
-// and the room for the new text is held. Emptying the file would give that room back, so the old
+// and the new text is known to fit. Emptying the file would give held room back, so the old
 // text is written over and what is left of it cut at the end; where no room can be held, the
 // file is emptied first.
-void writeInPlace(const QString& path, const QByteArray& bytes)
+void writeInPlace(const QString& path, const std::filesystem::path& target, const QByteArray& bytes)
 {
     struct Descriptor {
         int value;
@@ -155,7 +186,7 @@ void writeInPlace(const QString& path, const QByteArray& bytes)
             if (value >= 0)
                 ::close(value);
         }
-    } file{::open(nativePath(path).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    } file{::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     const auto fail = [&] { failWriting(path, errno); };
     if (file.value < 0)
         fail();
@@ -165,8 +196,11 @@ void writeInPlace(const QString& path, const QByteArray& bytes)
     if (!S_ISREG(status.st_mode))
         throw Failure(notRegularFileMessage(path).toStdString());
     const bool reserved = reserveRoom(file.value, bytes.size(), path);
-    if (!reserved && ::ftruncate(file.value, 0) != 0)
-        fail();
+    if (!reserved) {
+        refuseUnlessEmptyingLeavesRoom(file.value, status, bytes.size(), path);
+        if (::ftruncate(file.value, 0) != 0)
+            fail();
+    }
     const auto write = [&](const char* data, qint64 size) {
         ssize_t written;
         do
@@ -205,19 +239,21 @@ QString exportRefusal(const QString& path)
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    const std::filesystem::path target = nativePath(path);
+    // Written through a link to the file it ends at, whose folder takes the new file; the link
+    // itself stays as it is.
+    const std::filesystem::path target = linkedPath(nativePath(path));
     struct stat old {};
     if (::stat(target.c_str(), &old) != 0) {
-        writeByRename(path, bytes, nullptr);
+        writeByRename(path, target, bytes, nullptr);
         return;
     }
     if (!S_ISREG(old.st_mode))
         throw Failure(notRegularFileMessage(path).toStdString());
     // A rename would part the file from its other names, and a folder closed to new files has
     // no place for the new one.
-    if (old.st_nlink == 1 && takesNewFiles(target.parent_path()) && writeByRename(path, bytes, &old))
+    if (old.st_nlink == 1 && takesNewFiles(target.parent_path()) && writeByRename(path, target, bytes, &old))
         return;
-    writeInPlace(path, bytes);
+    writeInPlace(path, target, bytes);
 }
 
 } // namespace folvane

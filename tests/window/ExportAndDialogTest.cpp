@@ -1,5 +1,4 @@
 #include "AsOrdinaryUser.h"
-#include "ExportTarget.h"
 #include "Form1Fixture.h"
 
 #include <QComboBox>
@@ -267,26 +266,6 @@ TEST_F(ExportAndDialogTest, ReplacingAnotherUsersFileKeepsItsOwner)
     EXPECT_EQ(QDir(folder.filePath("shared")).entryList(QDir::Files), QStringList({"common.csv"}));
     EXPECT_TRUE(recorder.reports.empty());
 }
-
-// Whatever the dialog let through: the write itself opens nothing that is not a regular file.
-TEST(ExportTargetTest, TheWriteRefusesWhatIsNotARegularFileWithoutOpeningIt)
-{
-    QTemporaryDir folder;
-    const QString pipe = folder.filePath("pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    QStringList targets = {pipe, folder.path()};
-    if (::geteuid() == 0) {
-        const QString null = folder.filePath("null");
-        ASSERT_EQ(::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-        targets << null;
-    }
-    for (const QString& target : targets) {
-        EXPECT_EQ(testing::failureMessageOf([&] { writeWholeFile(target, "text"); }),
-                  "The path '" + target.toStdString() + "' is not a regular file.");
-        EXPECT_FALSE(S_ISREG(statusOf(target).st_mode)) << target.toStdString();
-    }
-}
-
 
 // A name that is a symbolic link is written through to where the link points: that is the folder
 // that must exist, and the refusal names the name the user chose.

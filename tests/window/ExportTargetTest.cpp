@@ -1,26 +1,34 @@
+#include "AsOrdinaryUser.h"
 #include "ExportTarget.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace folvane {
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using testing::AsOrdinaryUser;
+using testing::kNobody;
 
 QByteArray native(const QString& path)
 {
@@ -40,11 +48,31 @@ void writeFile(const QString& path, const QByteArray& content)
     ASSERT_EQ(file.write(content), content.size());
 }
 
+// The name itself, not what a link leads to.
+struct stat statusOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(native(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+// The file a name leads to.
 ino_t inodeOf(const QString& path)
 {
     struct stat status {};
     EXPECT_EQ(::stat(native(path).constData(), &status), 0) << path.toStdString();
     return status.st_ino;
+}
+
+void makeLink(const char* target, const QString& name)
+{
+    ASSERT_EQ(::symlink(target, native(name).constData()), 0) << name.toStdString();
+}
+
+void makeFolder(const QString& path, mode_t mode)
+{
+    ASSERT_TRUE(QDir().mkdir(path)) << path.toStdString();
+    ASSERT_EQ(::chmod(native(path).constData(), mode), 0) << path.toStdString();
 }
 
 // A CSV text of about `size` bytes whose rows name `folder`, so that two texts differ throughout.
@@ -58,11 +86,44 @@ QByteArray csvText(qsizetype size, const QByteArray& folder)
     return text;
 }
 
-// A disk of 64 KiB of its own for as long as this lives: room for a small file and a little
-// more, never for a much larger one.
+// What writing `text` to `path` failed with, or an empty text when it did not fail.
+std::string failureOfWriting(const QString& path, const QByteArray& text, bool asOrdinaryUser)
+{
+    std::optional<AsOrdinaryUser> user;
+    if (asOrdinaryUser && !user.emplace().ordinary())
+        return "cannot take the rights of an ordinary user";
+    try {
+        writeWholeFile(path, text);
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+// Runs a program to its end; what went wrong, or an empty text.
+std::string run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60 * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        return (program + " did not finish: " + process.errorString()).toStdString();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return (program + " failed: " + QString::fromLocal8Bit(process.readAll())).toStdString();
+    return {};
+}
+
+// tmpfs holds the room for a text before it is written; ext2 cannot, as many others cannot.
+const char* const kFileSystems[] = {"tmpfs", "ext2"};
+
+// A disk of its own, of a few hundred KiB at most, for as long as this lives. Mounting it takes
+// root, as CI runs.
 class SmallDisk {
 public:
-    SmallDisk()
+    explicit SmallDisk(const std::string& fileSystem)
     {
         if (!parent_.isValid()) {
             whyNot_ = "no temporary folder";
@@ -72,14 +133,14 @@ public:
         ::chmod(native(parent_.path()).constData(), 0755);
         path_ = parent_.filePath(QStringLiteral("disk"));
         QDir().mkdir(path_);
-        if (::mount("tmpfs", native(path_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
-            whyNot_ = std::string("mounting a 64 KiB tmpfs failed (it takes root): ") + std::strerror(errno);
+        whyNot_ = fileSystem == "ext2" ? mountExt2() : mountTmpfs();
     }
+    // Also after a mount that reported a failure late: unmounting what is not mounted does nothing.
     ~SmallDisk()
     {
-        if (!mounted())
+        if (path_.isEmpty())
             return;
-        if (::umount2(native(path_).constData(), 0) != 0)
+        if (::umount2(native(path_).constData(), 0) != 0 && errno != EINVAL)
             ::umount2(native(path_).constData(), MNT_DETACH);
     }
     SmallDisk(const SmallDisk&) = delete;
@@ -89,51 +150,71 @@ public:
     const std::string& whyNotMounted() const { return whyNot_; }
     QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
 
+    // Fills the disk until no more than `bytes` are free, counted as the file system reports
+    // them once everything written is on the disk.
+    void fillLeaving(qint64 bytes) const
+    {
+        QFile filler(filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (qint64 freeBefore = std::numeric_limits<qint64>::max();;) {
+            ASSERT_EQ(::syncfs(filler.handle()), 0) << std::strerror(errno);
+            struct statvfs disk {};
+            ASSERT_EQ(::fstatvfs(filler.handle(), &disk), 0) << std::strerror(errno);
+            const auto free = static_cast<qint64>(disk.f_bavail * disk.f_frsize);
+            if (free <= bytes)
+                return;
+            ASSERT_LT(free, std::exchange(freeBefore, free)) << "the disk does not fill";
+            ASSERT_EQ(filler.write(QByteArray(free - bytes, 'x')), free - bytes) << filler.errorString().toStdString();
+        }
+    }
+
 private:
+    std::string mountTmpfs() const
+    {
+        if (::mount("tmpfs", native(path_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
+            return std::string("mounting a 64 KiB tmpfs failed: ") + std::strerror(errno);
+        return {};
+    }
+
+    // No reserved blocks, so that root and an ordinary user see the same free room.
+    std::string mountExt2() const
+    {
+        const QString image = parent_.filePath(QStringLiteral("disk.img"));
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(256 * 1024))
+            return "making the disk image failed: " + file.errorString().toStdString();
+        file.close();
+        if (std::string failure = run(QStringLiteral("mkfs.ext2"), {"-q", "-F", "-m", "0", image}); !failure.empty())
+            return failure;
+        return run(QStringLiteral("mount"), {"-t", "ext2", "-o", "loop,nosuid,nodev", image, path_});
+    }
+
     QTemporaryDir parent_;
     QString path_;
     std::string whyNot_;
-};
-
-// Root passes every permission check; for as long as this lives the process has the rights of
-// an ordinary user instead.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser()
-    {
-        if (::setegid(kNobody) != 0)
-            return;
-        if (::seteuid(kNobody) != 0) {
-            [[maybe_unused]] const int restored = ::setegid(0);
-            return;
-        }
-        dropped_ = true;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (!dropped_)
-            return;
-        [[maybe_unused]] const int user = ::seteuid(0);
-        [[maybe_unused]] const int group = ::setegid(0);
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-
-    bool dropped() const { return dropped_; }
-
-private:
-    bool dropped_ = false;
 };
 
 // Each way in which the export writes into the existing file rather than replacing it.
 struct InPlaceCase {
     const char* name;
     bool asOrdinaryUser;
-    // Makes the file to be replaced, holding `old`, and returns its path.
+    // Makes the file to be written, holding `old`, and returns the name the user chooses.
     std::function<QString(const SmallDisk&, const QByteArray& old)> makeFile;
-    // What else must hold the old text afterwards.
+    // Other names that must hold the same text as the chosen one afterwards.
     QStringList otherNames = {};
 };
+
+// The user's own file "shut/own.csv", holding `old`, in a folder where the user may not create files.
+QString ownFileInShutFolder(const SmallDisk& disk, const QByteArray& old)
+{
+    const QString folder = disk.filePath(QStringLiteral("shut"));
+    QDir().mkdir(folder);
+    const QString path = folder + QStringLiteral("/own.csv");
+    writeFile(path, old);
+    EXPECT_EQ(::chown(native(path).constData(), kNobody, kNobody), 0);
+    ::chmod(native(folder).constData(), 0555);
+    return path;
+}
 
 QList<InPlaceCase> inPlaceCases()
 {
@@ -146,16 +227,17 @@ QList<InPlaceCase> inPlaceCases()
              return path;
          },
          {QStringLiteral("other name.csv")}},
-        {"a file in a folder closed to new files", true,
+        {"a file in a folder closed to new files", true, ownFileInShutFolder},
+        {"a link, through another, to a file in a folder closed to new files", true,
          [](const SmallDisk& disk, const QByteArray& old) {
-             const QString folder = disk.filePath(QStringLiteral("shut"));
-             QDir().mkdir(folder);
-             const QString path = folder + QStringLiteral("/own.csv");
-             writeFile(path, old);
-             EXPECT_EQ(::chown(native(path).constData(), kNobody, kNobody), 0);
-             ::chmod(native(folder).constData(), 0555);
-             return path;
-         }},
+             ownFileInShutFolder(disk, old);
+             // The link's own folder takes new files.
+             makeFolder(disk.filePath(QStringLiteral("open")), 0777);
+             makeLink("shut/own.csv", disk.filePath(QStringLiteral("via.csv")));
+             makeLink("../via.csv", disk.filePath(QStringLiteral("open/l.csv")));
+             return disk.filePath(QStringLiteral("open/l.csv"));
+         },
+         {QStringLiteral("shut/own.csv")}},
         {"a file whose owner the user cannot keep", true,
          [](const SmallDisk& disk, const QByteArray& old) {
              const QString folder = disk.filePath(QStringLiteral("shared"));
@@ -169,55 +251,91 @@ QList<InPlaceCase> inPlaceCases()
     };
 }
 
-TEST(ExportTargetTest, AnInPlaceWriteOnAFullDiskLeavesTheFileAsItWas)
+// The old text is written over, or, where the disk cannot hold room, the file is emptied first:
+// either way nothing changes unless the new text fits in the room left and the old text's own.
+TEST(ExportTargetTest, AnInPlaceWriteReplacesTheWholeTextOnlyWhenItFits)
 {
     const QByteArray old = csvText(19 * 1000, "old");
-    const QByteArray tooLarge = csvText(75 * 1000, "new");
-    for (const InPlaceCase& c : inPlaceCases()) {
-        SCOPED_TRACE(c.name);
-        const SmallDisk disk;
-        if (!disk.mounted())
-            GTEST_SKIP() << disk.whyNotMounted();
-        const QString path = c.makeFile(disk, old);
-        std::string message;
-        {
-            std::optional<AsOrdinaryUser> user;
-            if (c.asOrdinaryUser) {
-                ASSERT_TRUE(user.emplace().dropped()) << "cannot take the rights of an ordinary user";
+    constexpr qint64 kRoomLeft = 20 * 1024;
+    struct Export {
+        const char* name;
+        qsizetype size;
+        bool fits;
+    };
+    const Export exports[] = {
+        {"a longer text that fits only with the old text's room", 30 * 1000, true},
+        {"a shorter text", 2 * 1000, true},
+        {"a text that does not fit even with the old text's room", 48 * 1000, false},
+    };
+    for (const char* fileSystem : kFileSystems) {
+        for (const Export& e : exports) {
+            const QByteArray text = csvText(e.size, "new");
+            for (const InPlaceCase& c : inPlaceCases()) {
+                SCOPED_TRACE(std::string(fileSystem) + ", " + e.name + ", " + c.name);
+                const SmallDisk disk(fileSystem);
+                ASSERT_TRUE(disk.mounted()) << disk.whyNotMounted();
+                const QString path = c.makeFile(disk, old);
+                disk.fillLeaving(kRoomLeft);
+                const struct stat before = statusOf(path);
+                const ino_t file = inodeOf(path);
+
+                const std::string failure = failureOfWriting(path, text, c.asOrdinaryUser);
+
+                const QByteArray expected = e.fits ? text : old;
+                const std::string fullDisk = "Could not write the file '" + path.toStdString() + "': No space left on device";
+                EXPECT_EQ(failure, e.fits ? "" : fullDisk);
+                EXPECT_TRUE(contentOf(path) == expected) << "the file holds " << contentOf(path).size() << " bytes";
+                for (const QString& name : c.otherNames)
+                    EXPECT_TRUE(contentOf(disk.filePath(name)) == expected) << name.toStdString();
+                EXPECT_EQ(inodeOf(path), file) << "written in place";
+                EXPECT_EQ(statusOf(path).st_mode & S_IFMT, before.st_mode & S_IFMT) << "the chosen name keeps its kind";
             }
-            message = testing::failureMessageOf([&] { writeWholeFile(path, tooLarge); });
         }
-        EXPECT_EQ(message, "Could not write the file '" + path.toStdString() + "': No space left on device");
-        EXPECT_TRUE(contentOf(path) == old) << "the file holds " << contentOf(path).size() << " bytes";
-        for (const QString& name : c.otherNames)
-            EXPECT_TRUE(contentOf(disk.filePath(name)) == old) << name.toStdString();
     }
 }
 
-TEST(ExportTargetTest, AnInPlaceWriteThatFitsReplacesTheWholeText)
+// Where the file a link ends at could be replaced whole, it is, whatever the link's own folder
+// allows; the link stays a link to it.
+TEST(ExportTargetTest, ALinkInAFolderClosedToNewFilesToAFileInAnOpenOneIsReplacedAllOrNothing)
 {
-    const QByteArray old = csvText(19 * 1000, "old");
-    for (const qsizetype size : {30 * 1000, 2 * 1000}) {
-        const QByteArray text = csvText(size, "new");
-        for (const InPlaceCase& c : inPlaceCases()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(size) + " bytes");
-            const SmallDisk disk;
-            if (!disk.mounted())
-                GTEST_SKIP() << disk.whyNotMounted();
-            const QString path = c.makeFile(disk, old);
-            const ino_t file = inodeOf(path);
-            {
-                std::optional<AsOrdinaryUser> user;
-                if (c.asOrdinaryUser) {
-                    ASSERT_TRUE(user.emplace().dropped()) << "cannot take the rights of an ordinary user";
-                }
-                writeWholeFile(path, text);
-            }
-            EXPECT_TRUE(contentOf(path) == text) << "the file holds " << contentOf(path).size() << " bytes";
-            EXPECT_EQ(inodeOf(path), file) << "written in place";
-            for (const QString& name : c.otherNames)
-                EXPECT_TRUE(contentOf(disk.filePath(name)) == text) << name.toStdString();
-        }
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(native(folder.path()).constData(), 0755), 0);
+    const QString file = folder.filePath("open/list.csv");
+    const QString link = folder.filePath("shut/list.csv");
+    makeFolder(folder.filePath("open"), 0777);
+    writeFile(file, "old text");
+    ASSERT_EQ(::chown(native(file).constData(), kNobody, kNobody), 0);
+    makeFolder(folder.filePath("shut"), 0755);
+    makeLink("../open/list.csv", link);
+    ASSERT_EQ(::chmod(native(folder.filePath("shut")).constData(), 0555), 0);
+    const ino_t before = inodeOf(file);
+    const QByteArray text = csvText(2000, "new");
+
+    EXPECT_EQ(failureOfWriting(link, text, true), "");
+
+    EXPECT_TRUE(contentOf(file) == text);
+    EXPECT_NE(inodeOf(file), before) << "replaced by a rename";
+    EXPECT_TRUE(S_ISLNK(statusOf(link).st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(native(link).toStdString()), "../open/list.csv");
+    EXPECT_EQ(QDir(folder.filePath("open")).entryList(QDir::Files | QDir::Hidden), QStringList({"list.csv"}));
+}
+
+// Whatever the dialog let through: the write itself opens nothing that is not a regular file.
+TEST(ExportTargetTest, TheWriteRefusesWhatIsNotARegularFileWithoutOpeningIt)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(::mkfifo(native(pipe).constData(), 0644), 0);
+    QStringList targets = {pipe, folder.path()};
+    if (::geteuid() == 0) {
+        const QString null = folder.filePath("null");
+        ASSERT_EQ(::mknod(native(null).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        targets << null;
+    }
+    for (const QString& target : targets) {
+        EXPECT_EQ(testing::failureMessageOf([&] { writeWholeFile(target, "text"); }),
+                  "The path '" + target.toStdString() + "' is not a regular file.");
+        EXPECT_FALSE(S_ISREG(statusOf(target).st_mode)) << target.toStdString();
     }
 }
 
