@@ -73,10 +73,10 @@ focus "$main_window"
 read_status() {
   capture_settled "$main_window" "$work/shot.png"
   convert "$work/shot.png" -gravity south -crop 0x24+0+0 +repage -resize 300% -colorspace Gray "$work/status.png"
-  tesseract "$work/status.png" - --psm 7 2>/dev/null | tr -d ' \n' | tr 'A-Z' 'a-z'
+  read_text_line "$work/status.png" | tr -d ' \n' | tr 'A-Z' 'a-z'
 }
 shows_two_files() { status=$(read_status); [[ $status == *numberoffiles:2*totalpages:8* ]]; }
-poll_until 20 shows_two_files || fail "the status strip reads '$status'"
+poll_until 60 shows_two_files || fail "the status strip reads '$status'"
 
 echo "Tools > Export into the real save dialog"
 keys alt+t e

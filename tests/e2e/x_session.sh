@@ -131,6 +131,12 @@ capture_matches_previous() { # window id, file, [options for import]
   return 1
 }
 
+# The one line of text in an image, read by tesseract with one thread: on a busy machine its
+# OpenMP threads spin against each other, and one line takes minutes in place of seconds.
+read_text_line() { # image
+  OMP_THREAD_LIMIT=1 tesseract "$1" - --psm 7 2>/dev/null
+}
+
 # That something does not happen can only be watched for a while: true when `command...` stays
 # false for half a second.
 stays_false() { # command...
