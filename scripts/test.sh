@@ -6,8 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+# Every test carries its own time limit, fitted to its tree (tests/CMakeLists.txt); a limit given
+# to ctest here would not hold over it.
 bash "$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$root/build-test" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+(cd "$root/build-test" && ctest --output-on-failure --parallel "$jobs")
 
 # One process per test hides state that a test leaves behind; one shuffled process shows it.
 # The seed is fixed so that a failure can be replayed: FOLVANE_SHUFFLE_SEED tries another.
@@ -22,4 +24,4 @@ QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= timeout 600 \
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer, and the counter's fuzzer =="
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=ON \
   -DFOLVANE_WITH_BENCH=OFF -DFOLVANE_WITH_GUI=ON
-(cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+(cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs")

@@ -22,7 +22,7 @@ start_program() {
   app_pid=$!
   main_window=$(wait_for_window Folvane)
   xdotool mousemove 0 0 # the pointer rests outside the window, where it highlights nothing
-  xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
+  activate "$main_window"
 }
 
 stop_program() {
@@ -45,22 +45,20 @@ popup_shown() { [ -n "$(popups)" ]; }
 no_popup() { ! popup_shown; }
 
 wait_for_popup() { # what -> window id
-  poll_until 30 popup_shown || fail "$1 opened no menu"
+  poll_until "$step_limit" popup_shown || fail "$1 opened no menu"
   popups | head -1
 }
 
 wait_for_no_popup() {
-  poll_until 30 no_popup || fail "a menu stayed open"
+  poll_until "$step_limit" no_popup || fail "a menu stayed open"
 }
 
 top_left() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
 
-keys() { xdotool key --delay 80 "$@"; }
-
 launches_made() { [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$1" ]; }
 
 last_opened() { # waits for the launch number $1 and names its file
-  poll_until 50 launches_made "$1" || fail "nothing was opened"
+  poll_until "$step_limit" launches_made "$1" || fail "nothing was opened"
   basename "$(sed -n "$1p" "$work/opened")"
 }
 
@@ -68,11 +66,11 @@ last_opened() { # waits for the launch number $1 and names its file
 add_three_files() {
   keys alt+f a
   dialog=$(wait_for_window "Add Files")
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool type --delay 20 '"one.pdf" "two.pdf" "three.pdf"'
+  focus "$dialog"
+  type_text '"one.pdf" "two.pdf" "three.pdf"'
   keys Return
-  poll_until 50 gone "Add Files" || fail "the open dialog stayed open"
-  xdotool windowfocus --sync "$main_window" 2>/dev/null || true
+  poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open"
+  focus "$main_window"
 }
 
 check_shift_f10() {
@@ -101,7 +99,7 @@ check_f10() {
   stays_false popup_shown || fail "a second F10 left the menu bar in keyboard mode"
   keys F10 h a # the access keys of Help and About, without Alt
   box=$(wait_for_window About)
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  focus "$box"
   keys Return
 }
 
@@ -172,7 +170,7 @@ for check in check_shift_f10 check_f10 check_keyboard_mode_seen check_access_key
   (set -e; trap stop_program EXIT; "$check")
   code=$?
   set -e
-  [ "$code" -eq 0 ] || { failed+=("${check#check_}"); cat "$work/app.log" >&2; }
+  [ "$code" -eq 0 ] || failed+=("${check#check_}")
 done
 [ ${#failed[@]} -eq 0 ] || { echo "failed: ${failed[*]}" >&2; exit 1; }
 echo "keys window: passed"

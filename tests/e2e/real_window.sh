@@ -14,12 +14,6 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-# The program reads its input in the order the server delivers it, so each step only waits for
-# what it needs to see.
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
-keys() { xdotool key --delay 60 "$@"; }
-type_text() { xdotool type --delay 20 "$1"; }
-
 start_x_server
 
 echo "without its data folder: the failure report, then Quit"
@@ -31,7 +25,7 @@ report=$(wait_for_window "Application Error")
 focus "$report"
 keys alt+q
 wait_for_exit && code=0 || code=$?
-[ "$code" -eq 0 ] || { cat "$work/bare.log"; fail "Quit from the report ended with code $code"; }
+[ "$code" -eq 0 ] || fail "Quit from the report ended with code $code"
 xdotool search --onlyvisible --name '^Folvane$' >/dev/null 2>&1 && fail "the window was shown after Quit"
 
 make_pdf "$work/first.pdf" 3
@@ -44,12 +38,12 @@ main_window=$(wait_for_window Folvane)
 size=$(xdotool getwindowgeometry "$main_window" | sed -n 's/.*Geometry: //p')
 # 1050 x 447 scaled by the default font's average character (DejaVu Sans 9 pt here) against 7 x 15.
 [ "$size" = "1111x416" ] || fail "the window opened at $size"
-xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
+activate "$main_window"
 
 # The window carries its icon, and the toolbar shows its pictures: its strip is not one flat colour.
 # (Read whole before matching: under pipefail an early-exiting grep would fail the pipe.)
 has_icon() { local props; props=$(xprop -id "$main_window" _NET_WM_ICON 2>/dev/null || true); [[ $props == *'_NET_WM_ICON(CARDINAL) = '* ]]; }
-poll_until 30 has_icon || fail "the window has no icon"
+poll_until "$step_limit" has_icon || fail "the window has no icon"
 capture_settled "$main_window" "$work/shot.png"
 spread=$(convert "$work/shot.png" -crop 220x26+0+26 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the toolbar shows no pictures (spread $spread)"
@@ -63,7 +57,7 @@ props=$(xprop -id "$about" 2>/dev/null || true)
 [[ $props != *'_NET_WM_ICON('* ]] || fail "the About box shows an icon"
 focus "$about"
 keys Return
-poll_until 50 gone About || fail "the About box stayed open"
+poll_until "$step_limit" gone About || fail "the About box stayed open"
 focus "$main_window"
 
 echo "File > Add files, typing two names into the real dialog"
@@ -72,17 +66,17 @@ dialog=$(wait_for_window "Add Files")
 focus "$dialog"
 type_text '"first.pdf" "second.pdf"'
 keys Return
-poll_until 50 gone "Add Files" || fail "the open dialog stayed open"
+poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open"
 focus "$main_window"
 
 # The status strip, read off the screen once it shows the figures of the two files.
 read_status() {
   capture_settled "$main_window" "$work/shot.png"
   convert "$work/shot.png" -gravity south -crop 0x24+0+0 +repage -resize 300% -colorspace Gray "$work/status.png"
-  tesseract "$work/status.png" - --psm 7 2>/dev/null | tr -d ' \n' | tr 'A-Z' 'a-z'
+  read_text_line "$work/status.png" | tr -d ' \n' | tr 'A-Z' 'a-z'
 }
 shows_two_files() { status=$(read_status); [[ $status == *numberoffiles:2*totalpages:8* ]]; }
-poll_until 20 shows_two_files || fail "the status strip reads '$status'"
+poll_until 60 shows_two_files || fail "the status strip reads '$status'"
 
 echo "Tools > Export into the real save dialog"
 keys alt+t e
@@ -90,7 +84,7 @@ dialog=$(wait_for_window "Export CSV")
 focus "$dialog"
 type_text "$work/list.csv"
 keys Return
-poll_until 50 test -s "$work/list.csv" || fail "nothing was exported"
+poll_until "$step_limit" test -s "$work/list.csv" || fail "nothing was exported"
 printf '"FileName","Pages","Path"\r\n"first.pdf","3","%s/first.pdf"\r\n"second.pdf","5","%s/second.pdf"\r\n' \
   "$work" "$work" >"$work/expected.csv"
 cmp -s "$work/expected.csv" "$work/list.csv" || { od -c "$work/list.csv" | head; fail "the exported list differs"; }
@@ -99,7 +93,7 @@ echo "File > Exit"
 focus "$main_window"
 keys alt+f e
 wait_for_exit && code=0 || code=$?
-[ "$code" -eq 0 ] || { cat "$work/app.log"; fail "exit code $code"; }
+[ "$code" -eq 0 ] || fail "exit code $code"
 echo "Under a window manager, at the system font and at a large one: the frame centred, all of it on the screen"
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
@@ -122,7 +116,7 @@ for dpi in 96 144; do
   app_pid=$!
   main_window=$(wait_for_window Folvane)
   frame=""
-  poll_until 50 frame_placed_well ||
+  poll_until "$step_limit" frame_placed_well ||
     fail "at $dpi dpi the frame opened at '$frame' (x y width height) in a ${area_w}x$area_h working area"
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true

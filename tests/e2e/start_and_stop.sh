@@ -30,7 +30,7 @@ end_with() { # signal: the session's end, then exit code 0 (not 128 + the signal
   local code
   kill "-$1" "$app_pid"
   wait_for_exit && code=0 || code=$?
-  [ "$code" -eq 0 ] || { cat "$work/app.log"; fail "after SIG$1 the program ended with code $code"; }
+  [ "$code" -eq 0 ] || fail "after SIG$1 the program ended with code $code"
 }
 
 top_strip() { # window id, file: the menu bar and toolbar as they look on screen
@@ -61,8 +61,8 @@ done
 echo "the About box up, then SIGTERM"
 start "$program"
 window=$(wait_for_window Folvane)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --delay 60 alt+h a
+focus "$window"
+keys alt+h a
 wait_for_window About >/dev/null
 end_with TERM
 

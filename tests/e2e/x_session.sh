@@ -1,7 +1,22 @@
-# Shared by the real-window tests: a private X server and waiting on the program's windows.
-# Sourced; expects $work (a scratch folder) and, while the program runs, $app_pid.
+# Shared by the real-window tests: a private X server, real input, and waiting on the program's
+# windows. Sourced; expects $work (a scratch folder) and, while the program runs, $app_pid.
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure names what was awaited and shows every log the test kept in $work (the program's, the
+# X server's, the window manager's): the scratch folder goes with the test.
+fail() {
+  echo "FAIL: $*" >&2
+  show_logs
+  exit 1
+}
+
+show_logs() {
+  local log
+  for log in "$work"/*.log; do
+    [ -s "$log" ] || continue
+    echo "--- $(basename "$log"):"
+    cat "$log"
+  done >&2
+}
 
 # The one way these tests wait: true as soon as `command...` holds, checked every tenth of a
 # second; false once it has failed `tries` times.
@@ -12,41 +27,86 @@ poll_until() { # tries command...
   return 1
 }
 
+# The limit, in tries of poll_until (a minute at the least), for anything the program, the X
+# server or the window manager does in answer: a sanitized build on a busy machine gets there too.
+# A limit, not a wait: when things go well it costs nothing. Checks that capture the screen take
+# longer each, and give up after fewer tries.
+step_limit=600
+capture_limit=150
+
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 gone() { ! shown "$1"; }
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
-# The server picks a free display itself and names it once it is ready, so parallel runs of
-# these tests cannot take the same display.
+# A private X server that answers on every screen before anything starts on it. The server picks
+# a free display itself and names it once it listens, so parallel runs cannot take the same
+# display. -noreset: otherwise it resets when its last client leaves, and a check's short
+# connection that ends just as the program connects shuts the program out. A server that does
+# not answer is replaced by a fresh one, a few times.
 start_x_server() { # [Xvfb screen options, one 1280x1024 screen unless given]
   local screens=("$@")
   [ ${#screens[@]} -gt 0 ] || screens=(-screen 0 1280x1024x24)
-  Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && { export DISPLAY=":$(head -1 "$work/display")"; return 0; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
+  for _ in 1 2 3; do
+    launch_x_server "${screens[@]}" && return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    echo "X server: $x_server_trouble; starting a fresh one" >&2
   done
-  cat "$work/xvfb.log" >&2
-  fail "no X server could be started"
+  fail "no X server could be started: $x_server_trouble"
 }
 
-wait_for_window() { # name -> window id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-    sleep 0.1
+launch_x_server() { # screen options; sets $xvfb_pid, exports $DISPLAY; on failure $x_server_trouble
+  local number
+  rm -f "$work/display"
+  Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  poll_until "$step_limit" display_named_or_server_ended
+  if [ ! -s "$work/display" ]; then
+    x_server_trouble="it ended before naming its display"
+    kill -0 "$xvfb_pid" 2>/dev/null && x_server_trouble="it named no display"
+    return 1
+  fi
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
+  for number in $(screen_numbers "$@"); do
+    poll_until 50 screen_answers "$DISPLAY.$number" && continue
+    x_server_trouble="$DISPLAY did not answer on screen $number"
+    return 1
   done
-  fail "no window '$1' appeared"
+}
+
+display_named_or_server_ended() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+screen_answers() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+
+screen_numbers() { # Xvfb options -> the number of each -screen
+  while [ $# -gt 0 ]; do
+    [ "$1" = -screen ] && [ $# -gt 1 ] && { echo "$2"; shift; }
+    shift
+  done
+}
+
+# Real input. The program reads its input in the order the server delivers it, so a step only
+# waits for what it needs to see, never for a while after a key.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+keys() { xdotool key --delay 80 "$@"; }
+type_text() { xdotool type --delay 20 "$1"; }
+
+wait_for_window() { # name -> window id
+  poll_until "$step_limit" window_shown_or_program_ended "$1" ||
+    fail "no window '$1' appeared (the program is still running)"
+  [ -n "$found_window" ] || fail "the program ended while waiting for '$1'"
+  echo "$found_window"
+}
+
+window_shown_or_program_ended() { # name; the window's id in $found_window
+  found_window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+  [ -n "$found_window" ] || program_ended
 }
 
 wait_for_exit() { # -> the program's exit code as this function's status
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; return $?; }
-    sleep 0.1
-  done
-  fail "the program did not end"
+  poll_until "$step_limit" program_ended || fail "the program did not end"
+  wait "$app_pid"
 }
 
 # A window's picture once it has settled: two equal captures in a row, neither of one flat
@@ -55,7 +115,8 @@ capture_settled() { # window id, file, [options for import, e.g. a -crop]
   local window=$1 file=$2
   shift 2
   rm -f "$work/previous-capture.png"
-  poll_until 50 capture_matches_previous "$window" "$file" "$@" || fail "the window's picture did not settle"
+  poll_until "$capture_limit" capture_matches_previous "$window" "$file" "$@" ||
+    fail "the window's picture did not settle"
 }
 
 capture_matches_previous() { # window id, file, [options for import]
@@ -68,6 +129,12 @@ capture_matches_previous() { # window id, file, [options for import]
   fi
   mv "$file" "$previous"
   return 1
+}
+
+# The one line of text in an image, read by tesseract with one thread: on a busy machine its
+# OpenMP threads spin against each other, and one line takes minutes in place of seconds.
+read_text_line() { # image
+  OMP_THREAD_LIMIT=1 tesseract "$1" - --psm 7 2>/dev/null
 }
 
 # That something does not happen can only be watched for a while: true when `command...` stays
@@ -89,12 +156,13 @@ manager_announced() {
     [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *'window id #'* ]]
 }
 
+manager_announced_or_ended() { manager_announced || ! kill -0 "$openbox_pid" 2>/dev/null; }
+
 start_openbox_manager() {
   openbox >"$work/openbox.log" 2>&1 &
   openbox_pid=$!
-  poll_until 100 manager_announced && return 0
-  cat "$work/openbox.log" >&2
-  fail "the window manager did not start"
+  poll_until "$step_limit" manager_announced_or_ended || true
+  manager_announced || fail "the window manager did not start"
 }
 
 # "x y width height" of a managed window's frame (the window and the manager's margins round
@@ -115,9 +183,9 @@ managed_frame_geometry() { # window id
 }
 
 # Captures a part of a window, again and again, until `predicate... CAPTURE` holds for the
-# capture (5 s at most; false then). The last capture stays in $work/window-part.png.
+# capture, up to the limit for captures (false then). The last capture stays in $work/window-part.png.
 poll_window_part_until() { # window-id crop-geometry predicate...
-  poll_until 50 window_part_holds "$@"
+  poll_until "$capture_limit" window_part_holds "$@"
 }
 
 window_part_holds() { # window-id crop-geometry predicate...
