@@ -5,18 +5,16 @@
 #include "FailureGuard.h"
 #include "Pictures.h"
 #include "TaskbarHint.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QIcon>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 
 namespace folvane {
 namespace {
@@ -69,42 +67,13 @@ QLabel* autoSizedLabel(QWidget* parent, const QString& name, const QString& text
     return label;
 }
 
-QScreen* screenHoldingMostOf(const QRect& area)
-{
-    QScreen* best = nullptr;
-    qint64 bestShare = 0;
-    qint64 bestDistance = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->geometry() & area;
-        const qint64 share = qint64(common.width()) * common.height();
-        const qint64 distance = (screen->geometry().center() - area.center()).manhattanLength();
-        if (!best || share > bestShare || (share == 0 && bestShare == 0 && distance < bestDistance)) {
-            best = screen;
-            bestShare = share;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-// One coordinate of a box of the given extent, centred on the span and then pushed back inside
-// the working area: the near edge wins over the far one when the box is larger than the area.
-int centredWithin(int spanStart, int spanEnd, int extent, int areaStart, int areaEnd)
-{
-    int start = (spanStart + spanEnd - extent) / 2;
-    if (start < areaStart)
-        start = areaStart;
-    else if (start + extent > areaEnd)
-        start = areaEnd - extent;
-    return start;
-}
-
 } // namespace
 
 AboutForm::AboutForm(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     InitializeComponent();
+    placeOnOwnerWhenShown(*this);
 }
 
 void AboutForm::InitializeComponent()
@@ -169,32 +138,6 @@ bool AboutForm::event(QEvent* event)
     if (event->type() == QEvent::WinIdChange)
         keepOffTaskbar(*this);
     return QDialog::event(event);
-}
-
-void AboutForm::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
-        placeOverOwner();
-    QDialog::showEvent(event);
-}
-
-void AboutForm::placeOverOwner()
-{
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner)
-        return;
-    const QRect ownerFrame = owner->frameGeometry();
-    QScreen* screen = screenHoldingMostOf(ownerFrame);
-    if (!screen)
-        return;
-    // Our own frame does not exist before the first show; the owner's is the best guess of it.
-    const QRect ownerClient = owner->geometry();
-    const QSize outer = size() + (ownerFrame.size() - ownerClient.size());
-    const QRect work = screen->availableGeometry();
-    move(centredWithin(ownerFrame.left(), ownerFrame.left() + ownerFrame.width(), outer.width(), work.left(),
-                       work.left() + work.width()),
-         centredWithin(ownerFrame.top(), ownerFrame.top() + ownerFrame.height(), outer.height(), work.top(),
-                       work.top() + work.height()));
 }
 
 void AboutForm::AboutForm_Load()

@@ -5,7 +5,6 @@
 class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QShowEvent;
 
 namespace folvane {
 
@@ -26,11 +25,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void InitializeComponent();
-    void placeOverOwner();
     void button1_Click();
     void linkLabel1_LinkClicked();
 

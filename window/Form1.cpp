@@ -287,6 +287,7 @@ void Form1::createOpenFileDialog()
     openFileDialog1 = new AddFilesDialog(this, scale_);
     openFileDialog1->setObjectName(QStringLiteral("openFileDialog1"));
     openFileDialog1->setFileName(QStringLiteral("openFileDialog1"));
+    placeOnOwnerWhenShown(*openFileDialog1);
 }
 
 // --- Showing and closing -------------------------------------------------------------------
@@ -299,7 +300,7 @@ void Form1::setVisible(bool visible)
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         if (screen)
-            setGeometry(centredInWorkingArea(size(), expectedFrameMargins(*this), screen->availableGeometry()));
+            setGeometry(centredInWorkingArea(size(), expectedFrameMargins(*this), workingAreaOf(*screen)));
         FailureGuard::run([this] { Form1_Load(); });
         if (FailureGuard::quitRequested())
             return;
@@ -456,6 +457,7 @@ void Form1::ExportToCSV()
     const QByteArray text = QByteArray::fromStdString(BuildCSVText(headers, cells));
 
     ExportDialog dialog(this);
+    placeOnOwnerWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     writeWholeFile(dialog.selectedFiles().constFirst(), text);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -42,6 +43,21 @@ void MenuStrip::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
     // it current too, and is left as it is.
     if (hasFocus() && (option->state & QStyle::State_Selected))
         option->state |= QStyle::State_Sunken;
+}
+
+// The highlight depends on the focus too, which may come after the title became current (the
+// window is activated later than the key that entered keyboard mode) or leave without any other
+// change: the bar is drawn again either way.
+void MenuStrip::focusInEvent(QFocusEvent* event)
+{
+    QMenuBar::focusInEvent(event);
+    update();
+}
+
+void MenuStrip::focusOutEvent(QFocusEvent* event)
+{
+    QMenuBar::focusOutEvent(event);
+    update();
 }
 
 void ContextMenuStrip::keyPressEvent(QKeyEvent* event)

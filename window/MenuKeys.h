@@ -6,6 +6,7 @@
 
 class QAction;
 class QEvent;
+class QFocusEvent;
 class QKeyEvent;
 class QStyleOptionMenuItem;
 
@@ -26,6 +27,8 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // A context menu whose shared access keys step through their items rather than choose one.

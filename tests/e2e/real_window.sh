@@ -94,18 +94,36 @@ focus "$main_window"
 keys alt+f e
 wait_for_exit && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
-echo "Under a window manager, at the system font and at a large one: the frame centred, all of it on the screen"
+echo "Under a window manager, at the system font and at a large one: the frame centred, all of it on the screen to"
+echo "the pixel, and the dialogs centred on it, the first Add Files dialog where every later one opens"
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
 start_x_server -screen 0 1600x1000x24
 start_openbox_manager
 read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //' | tr -d ',')
-# Centred to within the rounding of a fractional scale; fits with the same allowance.
+# Centred to within the rounding of a fractional scale; whole to the pixel.
 frame_centred_and_whole() { # x y width height
   local lx=$1 ty=$2 w=$3 h=$4
   local rx=$((area_w - lx - w)) by=$((area_h - ty - h))
   local dx=$((lx - rx)) dy=$((ty - by))
-  ((lx >= -1 && ty >= -1 && rx >= -1 && by >= -1 && dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+  ((lx >= 0 && ty >= 0 && rx >= 0 && by >= 0 && dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+# A dialog's frame centred on the main window's, with the same allowance, and whole.
+frame_centred_on_main() { # x y width height
+  local ox oy ow oh
+  read -r ox oy ow oh <<<"$frame"
+  local dx=$((2 * $1 + $3 - 2 * ox - ow)) dy=$((2 * $2 + $4 - 2 * oy - oh))
+  ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4 && $1 >= 0 && $2 >= 0 && $1 + $3 <= area_w && $2 + $4 <= area_h))
+}
+dialog_placed_well() { # window id; reads its frame into $opened
+  opened=$(managed_frame_geometry "$1")
+  [ -n "$opened" ] && frame_centred_on_main $opened
+}
+near_each_other() { # "x y width height" of one frame and of another
+  local ax ay bx by
+  read -r ax ay _ <<<"$1"
+  read -r bx by _ <<<"$2"
+  ((ax - bx <= 2 && bx - ax <= 2 && ay - by <= 2 && by - ay <= 2))
 }
 frame_placed_well() { # reads the main window's frame into $frame
   frame=$(managed_frame_geometry "$main_window")
@@ -118,6 +136,29 @@ for dpi in 96 144; do
   frame=""
   poll_until "$step_limit" frame_placed_well ||
     fail "at $dpi dpi the frame opened at '$frame' (x y width height) in a ${area_w}x$area_h working area"
+  xdotool windowactivate --sync "$main_window" 2>/dev/null || focus "$main_window"
+  first=""
+  for use in first later; do
+    keys alt+f a
+    dialog=$(wait_for_window "Add Files")
+    opened=""
+    poll_until "$step_limit" dialog_placed_well "$dialog" ||
+      fail "at $dpi dpi the $use Add Files dialog opened at '$opened' on the main frame at '$frame'"
+    [ -n "$first" ] || first=$opened
+    focus "$dialog"
+    keys Escape
+    poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open"
+    focus "$main_window"
+  done
+  near_each_other "$first" "$opened" || fail "at $dpi dpi the first Add Files dialog opened at '$first', a later one at '$opened'"
+  keys alt+h a
+  about=$(wait_for_window About)
+  opened=""
+  poll_until "$step_limit" dialog_placed_well "$about" ||
+    fail "at $dpi dpi the About box opened at '$opened' on the main frame at '$frame'"
+  focus "$about"
+  keys Return
+  poll_until "$step_limit" gone About || fail "the About box stayed open"
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
 done

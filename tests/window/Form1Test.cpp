@@ -385,23 +385,6 @@ TEST_F(Form1RowsTest, RightClickOpensTheContextMenuWithoutChangingTheSelection)
     EXPECT_TRUE(column(0).contains("f3.pdf"));
 }
 
-TEST_F(Form1RowsTest, TheAccessKeyAMovesBetweenItsTwoItemsWithoutRunningEither)
-{
-    auto* menu = window->findChild<QMenu*>("contextMenuStrip1");
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), grid()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(grid(), &request);
-    ASSERT_TRUE(menu->isVisible());
-    QTest::keyClick(menu, Qt::Key_A);
-    EXPECT_EQ(menu->activeAction(), item("addFilesToolStripMenuItem1"));
-    QTest::keyClick(menu, Qt::Key_A);
-    EXPECT_EQ(menu->activeAction(), item("selectAllToolStripMenuItem1"));
-    QTest::keyClick(menu, Qt::Key_A);
-    EXPECT_EQ(menu->activeAction(), item("addFilesToolStripMenuItem1"));
-    EXPECT_TRUE(menu->isVisible());
-    QTest::keyClick(menu, Qt::Key_Escape);
-    EXPECT_EQ(grid()->rowCount(), 8);
-}
-
 TEST_F(Form1RowsTest, SortingByPagesIsNumericAndFiguresIgnoreOrder)
 {
     QHeaderView* header = grid()->horizontalHeader();

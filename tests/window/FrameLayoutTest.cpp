@@ -2,18 +2,22 @@
 #include "DesignScale.h"
 #include "Form1Fixture.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace folvane {
 namespace {
@@ -156,6 +160,39 @@ TEST_F(FrameLayoutTest, TheAddFilesDialogOpensLargeEnoughToReadSizeTypeAndDate)
     const QSize screen = window->screen()->availableGeometry().size();
     EXPECT_EQ(opened, DesignScale(window->font()).size(800, 500).boundedTo(screen));
     EXPECT_TRUE(detailsFit) << "the Size, Type and Date columns show their texts whole";
+}
+
+// Wherever the main window stands, and the first time as every later time: each dialog's frame
+// is centred on the main window's frame, and whole in the working area.
+TEST_F(FrameLayoutTest, EveryDialogOpensCentredOnTheMainWindowsFrame)
+{
+    writePdf(folder, "a.pdf", 1);
+    addThroughDialog({"a.pdf"});
+    const QRect area = window->screen()->availableGeometry();
+    const QPoint places[] = {{40, 30}, {area.right() - 700, area.bottom() - 300}};
+    const char* commands[] = {"toolStripButton1", "addFilesToolStripMenuItem", "toolStripButton3",
+                              "aboutToolStripMenuItem"};
+    for (const QPoint place : places) {
+        window->move(place);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->pos() == place; }, 5000));
+        for (const char* command : commands) {
+            SCOPED_TRACE(std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + command);
+            QRect opened;
+            whenModalOpens([&](QWidget* modal) {
+                opened = modal->frameGeometry();
+                qobject_cast<QDialog*>(modal)->done(QDialog::Rejected);
+            });
+            activate();
+            item(command)->trigger();
+            const QRect owner = window->frameGeometry();
+            const QRect expected = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, opened.size(), owner);
+            const QPoint keptInside(std::clamp(expected.x(), area.left(), area.right() + 1 - opened.width()),
+                                    std::clamp(expected.y(), area.top(), area.bottom() + 1 - opened.height()));
+            EXPECT_LE((opened.topLeft() - keptInside).manhattanLength(), 1)
+                << "opened at " << opened.x() << "," << opened.y() << ", centred at " << keptInside.x() << ","
+                << keptInside.y();
+        }
+    }
 }
 
 } // namespace

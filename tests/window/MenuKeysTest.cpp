@@ -1,11 +1,14 @@
 #include "Form1Fixture.h"
 #include "MenuKeys.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace folvane {
 namespace {
@@ -45,16 +48,8 @@ TEST_F(MenuKeysTest, ShiftF10OpensTheContextMenuAtTheGridsCentreAsTheMenuKeyDoes
     EXPECT_FALSE(contextMenu()->isVisible());
 }
 
-TEST_F(MenuKeysTest, F10PutsTheMenuBarIntoKeyboardModeAndOutAgain)
+TEST_F(MenuKeysTest, InKeyboardModeAMenusAccessKeyAloneOpensItAndEscapeStepsBackOut)
 {
-    QTest::keyClick(grid(), Qt::Key_F10);
-    EXPECT_EQ(QApplication::focusWidget(), menuBar());
-    EXPECT_EQ(menuBar()->activeAction(), item("fileToolStripMenuItem"));
-    QTest::keyClick(menuBar(), Qt::Key_F10);
-    EXPECT_EQ(QApplication::focusWidget(), grid());
-    EXPECT_EQ(menuBar()->activeAction(), nullptr);
-
-    // In keyboard mode a menu's access key alone opens it; Escape steps back out.
     QTest::keyClick(grid(), Qt::Key_F10);
     QTest::keyClick(menuBar(), Qt::Key_E);
     auto* edit = window->findChild<QMenu*>("editToolStripMenuItem");
@@ -67,26 +62,28 @@ TEST_F(MenuKeysTest, F10PutsTheMenuBarIntoKeyboardModeAndOutAgain)
 
 TEST_F(MenuKeysTest, AccessKeyAStepsOnToTheNextAItemAfterTheHighlightWrappingRound)
 {
-    // The highlight is placed with Down, which skips the separators.
+    // The highlight is placed with Down, which skips the separators, or by A itself.
     const struct {
-        int downs;
+        std::vector<Qt::Key> placing;
         const char* highlighted;
         const char* next;
     } cases[] = {
-        {0, "nothing", "addFilesToolStripMenuItem1"},
-        {1, "addFilesToolStripMenuItem1", "selectAllToolStripMenuItem1"},
-        {2, "removeFilesToolStripMenuItem1", "selectAllToolStripMenuItem1"},
-        {3, "goToFileLocationToolStripMenuItem1", "selectAllToolStripMenuItem1"},
-        {5, "clearAllToolStripMenuItem", "selectAllToolStripMenuItem1"},
-        {6, "selectAllToolStripMenuItem1", "addFilesToolStripMenuItem1"},
+        {{}, nullptr, "addFilesToolStripMenuItem1"},
+        {{Qt::Key_Down}, "addFilesToolStripMenuItem1", "selectAllToolStripMenuItem1"},
+        {{Qt::Key_Down, Qt::Key_Down}, "removeFilesToolStripMenuItem1", "selectAllToolStripMenuItem1"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "goToFileLocationToolStripMenuItem1", "selectAllToolStripMenuItem1"},
+        {std::vector<Qt::Key>(5, Qt::Key_Down), "clearAllToolStripMenuItem", "selectAllToolStripMenuItem1"},
+        {std::vector<Qt::Key>(6, Qt::Key_Down), "selectAllToolStripMenuItem1", "addFilesToolStripMenuItem1"},
+        {{Qt::Key_A}, "addFilesToolStripMenuItem1", "selectAllToolStripMenuItem1"},
+        {{Qt::Key_A, Qt::Key_A}, "selectAllToolStripMenuItem1", "addFilesToolStripMenuItem1"},
     };
-    for (const auto& [downs, highlighted, next] : cases) {
-        SCOPED_TRACE(highlighted);
+    for (const auto& [placing, highlighted, next] : cases) {
+        SCOPED_TRACE(::testing::Message() << placing.size() << " keys to " << (highlighted ? highlighted : "nothing"));
         pressMenuKey();
         ASSERT_TRUE(contextMenu()->isVisible());
-        for (int step = 0; step < downs; ++step)
-            QTest::keyClick(contextMenu(), Qt::Key_Down);
-        ASSERT_EQ(contextMenu()->activeAction(), downs ? item(highlighted) : nullptr);
+        for (const Qt::Key key : placing)
+            QTest::keyClick(contextMenu(), key);
+        ASSERT_EQ(contextMenu()->activeAction(), highlighted ? item(highlighted) : nullptr);
         QTest::keyClick(contextMenu(), Qt::Key_A);
         EXPECT_EQ(contextMenu()->activeAction(), item(next));
         EXPECT_TRUE(contextMenu()->isVisible()); // chosen only by Enter
@@ -144,10 +141,23 @@ class MenuBarLookTest : public testing::Form1Fixture {
 protected:
     QMenuBar* menuBar() const { return window->menuBar(); }
     QImage look() const { return menuBar()->grab().toImage(); }
+    // The bar's part of the window's backing store, which holds what was last painted.
+    QImage drawn() const
+    {
+        const auto* painted = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+        if (!painted)
+            return {};
+        const qreal ratio = painted->devicePixelRatio();
+        const QRect bar(menuBar()->mapTo(window.get(), QPoint(0, 0)), menuBar()->size());
+        QImage part = painted->copy(QRect(bar.topLeft() * ratio, bar.size() * ratio));
+        part.setDevicePixelRatio(ratio);
+        return part.convertToFormat(look().format());
+    }
     QRect title(const char* menu) const { return menuBar()->actionGeometry(item(menu)); }
     static bool same(const QImage& a, const QImage& b, QRect part) { return a.copy(part) == b.copy(part); }
 };
 
+// Entering and leaving keyboard mode, each way: the focus, the current title and the look.
 TEST_F(MenuBarLookTest, KeyboardModeHighlightsTheCurrentTitleUntilItEnds)
 {
     const QImage before = look();
@@ -161,6 +171,7 @@ TEST_F(MenuBarLookTest, KeyboardModeHighlightsTheCurrentTitleUntilItEnds)
         SCOPED_TRACE(QKeySequence(enter).toString().toStdString() + " then " +
                      QKeySequence(leave).toString().toStdString());
         QTest::keyClick(grid(), enter);
+        EXPECT_EQ(QApplication::focusWidget(), menuBar());
         ASSERT_EQ(menuBar()->activeAction(), item("fileToolStripMenuItem"));
         QImage now = look();
         EXPECT_FALSE(same(now, before, file)) << "\"File\" is highlighted";
@@ -173,8 +184,36 @@ TEST_F(MenuBarLookTest, KeyboardModeHighlightsTheCurrentTitleUntilItEnds)
 
         QTest::keyClick(menuBar(), leave);
         EXPECT_EQ(QApplication::focusWidget(), grid());
+        EXPECT_EQ(menuBar()->activeAction(), nullptr);
         EXPECT_EQ(look(), before) << "the bar looks as before";
     }
+}
+
+// What the bar has put on screen, not a fresh rendering: keyboard mode entered while another
+// window is active gets the focus only when this one is activated, and must be drawn then.
+TEST_F(MenuBarLookTest, TheHighlightIsDrawnWhenTheFocusComesAfterTheTitle)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawn().isNull(); }, 5000));
+    const QImage before = look();
+    const QRect file = title("fileToolStripMenuItem");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn() == before; }, 5000)) << "the bar was drawn as it looks";
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    toggleMenuBarKeyboardMode(menuBar());
+    ASSERT_EQ(menuBar()->activeAction(), item("fileToolStripMenuItem"));
+    QApplication::processEvents();
+
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), menuBar());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !same(drawn(), before, file); }, 5000))
+        << "\"File\" is drawn highlighted once the bar has the focus";
+
+    QTest::keyClick(menuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == before; }, 5000)) << "the bar is drawn as before";
 }
 
 } // namespace
