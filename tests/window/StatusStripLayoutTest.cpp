@@ -1,7 +1,5 @@
 #include "StatusStrip.h"
 
-#include "TestSupport.h"
-
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -100,19 +98,17 @@ private:
 
 TEST(StatusStripLayoutTest, EachGroupGoesBelowTheWidthItNeedsAndComesBackAtIt)
 {
+    // The caption groups with the texts they start with.
+    const QList<Group> captionsAtStartUp = {
+        {"Status", {10, 42, 39, 10, 4}, 105}, {"Files", {10, 94, 13, 10, 4}, 236},
+        {"Total", {10, 69, 13, 10, 4}, 342},  {"Min", {10, 65, 13, 10, 4}, 444},
+        {"Max", {10, 67, 13, 10, 4}, 548},    {"Average", {10, 87, 13, 10, 4}, 672},
+    };
     const struct {
         const char* strip;
         QList<Group> groups;
     } cases[] = {
-        {"the texts at start-up",
-         {{"Status", {10, 42, 39, 10, 4}, 105},
-          {"Files", {10, 94, 13, 10, 4}, 236},
-          {"Total", {10, 69, 13, 10, 4}, 342},
-          {"Min", {10, 65, 13, 10, 4}, 444},
-          {"Max", {10, 67, 13, 10, 4}, 548},
-          {"Average", {10, 87, 13, 10, 4}, 672},
-          {"notice", {101}, 773},
-          {"credit", {134}, 907}}},
+        {"the texts at start-up", captionsAtStartUp + QList<Group>{{"notice", {101}, 773}, {"credit", {134}, 907}}},
         {"every figure updating and a long progress text",
          {{"Status", {10, 42, 130, 10, 4}, 196},
           {"Files", {10, 94, 70, 10, 4}, 384},
@@ -124,14 +120,7 @@ TEST(StatusStripLayoutTest, EachGroupGoesBelowTheWidthItNeedsAndComesBackAtIt)
           {"credit", {134}, 1283}}},
         // A narrow group waits for the wide one left of it, though it would fit on its own.
         {"a wide notice before a narrow credit",
-         {{"Status", {10, 42, 39, 10, 4}, 105},
-          {"Files", {10, 94, 13, 10, 4}, 236},
-          {"Total", {10, 69, 13, 10, 4}, 342},
-          {"Min", {10, 65, 13, 10, 4}, 444},
-          {"Max", {10, 67, 13, 10, 4}, 548},
-          {"Average", {10, 87, 13, 10, 4}, 672},
-          {"notice", {300}, 972},
-          {"credit", {20}, 992}}},
+         captionsAtStartUp + QList<Group>{{"notice", {300}, 972}, {"credit", {20}, 992}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strip);
