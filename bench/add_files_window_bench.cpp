@@ -4,7 +4,6 @@
 #include "Form1.h"
 #include "PageCounter.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -119,13 +118,3 @@ BENCHMARK(BM_MetricsUpdateOverALongList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByPagesOverALongList)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

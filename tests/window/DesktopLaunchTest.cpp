@@ -199,6 +199,43 @@ QStringList childrenOfOurs()
     return children;
 }
 
+// Whether `process` runs a handler of its own for `signal`; nothing when it cannot be told.
+std::optional<bool> catchesSignal(pid_t process, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigCgt:"))
+            continue;
+        bool read = false;
+        const qulonglong caught = line.mid(7).trimmed().toULongLong(&read, 16);
+        return read ? std::optional<bool>((caught >> (signal - 1)) & 1U) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether every go-between we started is gone within `limit`. A go-between is reaped just before
+// the end it watched is handed on, so once none is left every launch made so far has had its end
+// delivered, and no report can still come from one.
+bool goBetweenGone(std::chrono::milliseconds limit)
+{
+    return QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, static_cast<int>(limit.count()));
+}
+
+// A go-between gives up its watch by itself once the watch time is over; a busy machine may take
+// a few seconds more to end it.
+bool everyWatchEnded()
+{
+    return goBetweenGone(openerWatchTime() + std::chrono::seconds(5));
+}
+
+// The report's own line: what follows the fixed explanation.
+QString reportedLine(const FailureReportContent& report)
+{
+    return report.text.mid(report.text.indexOf(QLatin1String("\n\n")) + 2);
+}
+
 // --- The launches on their own ---------------------------------------------------------------
 
 class DesktopLaunchTest : public ::testing::Test {
@@ -280,8 +317,7 @@ TEST_F(DesktopLaunchTest, AViewerStartedByTheOpenerHoldsNothingOfOurs)
             << fd.fileName().toStdString() << " -> " << target.toStdString();
     }
     // The go-between that watched the opener is gone and reaped: no zombie, nothing kept.
-    EXPECT_TRUE(QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, 10000))
-        << childrenOfOurs().join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(everyWatchEnded()) << childrenOfOurs().join(QLatin1String(", ")).toStdString();
     EXPECT_TRUE(reports_.reports.empty());
     ::kill(viewer, SIGTERM);
 }
@@ -309,16 +345,16 @@ protected:
         QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(8, credit->height() / 2));
     }
 
-    // The one report that came, at the latest a while after the command returned.
+    // The one report that came, at the latest a while after the command returned. A second one
+    // could only come from a launch still watched, so the count is taken once every watch ended.
     QString reportedMessage()
     {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !reports.reports.empty(); }, 10000));
-        QTest::qWait(50); // a second report would come now
+        EXPECT_TRUE(everyWatchEnded()) << childrenOfOurs().join(QLatin1String(", ")).toStdString();
         EXPECT_EQ(reports.reports.size(), 1u);
         if (reports.reports.empty())
             return {};
-        const QString text = reports.reports.front().text;
-        return text.mid(text.indexOf(QLatin1String("\n\n")) + 2);
+        return reportedLine(reports.reports.front());
     }
 
     QString path;
@@ -370,8 +406,13 @@ TEST_F(LaunchWindowTest, AnOpenerThatSucceedsIsNotReported)
 {
     item("toolStripButton6")->trigger();
     clickAuthorCredit();
-    EXPECT_EQ(opener.targets(2), QStringList({path, kAuthorWebPage}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, 10000));
+    // The two openers run side by side, so either may note its launch first.
+    QStringList targets = opener.targets(2);
+    QStringList expected = {path, kAuthorWebPage};
+    targets.sort();
+    expected.sort();
+    EXPECT_EQ(targets, expected);
+    EXPECT_TRUE(everyWatchEnded()) << childrenOfOurs().join(QLatin1String(", ")).toStdString();
     EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -479,17 +520,6 @@ private:
     std::chrono::milliseconds saved_ = openerWatchTime();
 };
 
-bool goBetweenGone()
-{
-    return QTest::qWaitFor([] { return childrenOfOurs().isEmpty(); }, 5000);
-}
-
-// The report's own line: what follows the fixed explanation.
-QString reportedLine(const FailureReportContent& report)
-{
-    return report.text.mid(report.text.indexOf(QLatin1String("\n\n")) + 2);
-}
-
 TEST_F(DesktopLaunchTest, AnOpenerEndedByASignalIsReported)
 {
     struct Case {
@@ -509,7 +539,7 @@ TEST_F(DesktopLaunchTest, AnOpenerEndedByASignalIsReported)
         openAuthorWebPage();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !reports_.reports.empty(); }, 10000));
         EXPECT_EQ(reportedLine(reports_.reports.front()), launchFailureMessage(kAuthorWebPage, c.reason));
-        EXPECT_TRUE(goBetweenGone());
+        EXPECT_TRUE(everyWatchEnded());
         EXPECT_EQ(reports_.reports.size(), 1u);
     }
 }
@@ -522,7 +552,7 @@ TEST_F(DesktopLaunchTest, AnOpenerStillRunningWhenTheWatchGivesUpIsLetGoWithoutA
     openAuthorWebPage();
     const pid_t opener = opener_.runningOpener();
     ASSERT_GT(opener, 0);
-    EXPECT_TRUE(goBetweenGone()) << childrenOfOurs().join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(everyWatchEnded()) << childrenOfOurs().join(QLatin1String(", ")).toStdString();
     EXPECT_EQ(::kill(opener, 0), 0) << "the opener had ended before the watch gave up";
     EXPECT_TRUE(reports_.reports.empty());
     ::kill(opener, SIGTERM);
@@ -543,17 +573,23 @@ TEST_F(DesktopLaunchTest, TheGoBetweenEndsOnSIGTERMAndNothingReachesTheProgram)
             ::kill(opener, SIGTERM);
         for (const QString& child : childrenOfOurs())
             ::kill(child.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
-        goBetweenGone();
+        everyWatchEnded();
     });
     ASSERT_GT(opener, 0) << "the opener did not start";
     const QStringList children = childrenOfOurs();
     ASSERT_EQ(children.size(), 1) << children.join(QLatin1String(", ")).toStdString();
+    const pid_t goBetween = children.front().section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_EQ(catchesSignal(goBetween, SIGTERM), false) << "the go-between handles SIGTERM as the program does";
 
-    ASSERT_EQ(::kill(children.front().section(QLatin1Char(' '), 0, 0).toInt(), SIGTERM), 0);
-    EXPECT_TRUE(goBetweenGone()) << "SIGTERM did not end the go-between";
+    ASSERT_EQ(::kill(goBetween, SIGTERM), 0);
+    // Well within its minute-long watch: only the signal can end it this soon.
+    EXPECT_TRUE(goBetweenGone(std::chrono::seconds(10))) << "SIGTERM did not end the go-between";
+    // Reaped, it has handed on its end, and a watch cut short has nothing to report.
+    EXPECT_TRUE(reports_.reports.empty()) << reportedLine(reports_.reports.front()).toStdString();
+    // A note of the session's end written by the go-between would already be in the program's
+    // pipe; one processing of events takes whatever a pipe already holds.
     QCoreApplication::processEvents();
     EXPECT_FALSE(sessionEnded);
-    EXPECT_TRUE(reports_.reports.empty()) << reportedLine(reports_.reports.front()).toStdString();
 }
 
 } // namespace

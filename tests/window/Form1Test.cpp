@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -173,48 +174,69 @@ TEST_F(Form1Test, TheDialogRemembersTheFirstChosenFileAndCancelAddsNothing)
     EXPECT_EQ(QFileInfo(shownAfter).fileName(), "a.pdf");
 }
 
+// The names the dialog lists, sorted: the listing's own order follows the locale's collation.
+QStringList listedNames(const QFileDialog* dialog)
+{
+    const auto* view = dialog->findChild<QListView*>("listView");
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+// The dialog lists a folder in the background, and lists it again after a change of file type:
+// waits until it lists just the expected names.
+::testing::AssertionResult listsExactly(const QFileDialog* dialog, const QStringList& expected)
+{
+    QStringList names;
+    if (QTest::qWaitFor([&] { return (names = listedNames(dialog)) == expected; }, 5000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the dialog lists " << ::testing::PrintToString(names) << ", not "
+                                         << ::testing::PrintToString(expected);
+}
+
+// Opens `folder` in the dialog and waits until every file in it has been read in, so that a name
+// left out of the listing is one the file type keeps out, not one still to come.
+bool showWholeFolder(QFileDialog* dialog, const QString& folder)
+{
+    auto* files = qobject_cast<QFileSystemModel*>(dialog->findChild<QListView*>("listView")->model());
+    if (files == nullptr)
+        return false;
+    bool loaded = false;
+    const QObject watch;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, &watch,
+                     [&](const QString& path) { loaded = loaded || QFileInfo(path) == QFileInfo(folder); });
+    dialog->setDirectory(folder);
+    return QTest::qWaitFor([&] { return loaded; }, 5000);
+}
+
 TEST_F(Form1Test, AllFilesListsFilesWithoutExtensionAndIsRememberedOnceConfirmed)
 {
     writePdf(folder, "a.pdf", 1);
     writePdf(folder, "README", 2);
-    // The dialog lists a folder in the background: wait for as many names as are expected.
-    const auto listed = [](QFileDialog* dialog, int expected) {
-        auto* view = dialog->findChild<QListView*>("listView");
-        QStringList names;
-        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= expected; }, 3000);
-        QTest::qWait(50);
-        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
-        // The listing's order follows the locale's collation.
-        names.sort();
-        return names;
-    };
-    QStringList underPdf, underAll, next;
     whenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        dialog->setDirectory(folder.path());
-        underPdf = listed(dialog, 1);
+        EXPECT_TRUE(showWholeFolder(dialog, folder.path())) << "the folder was never read in";
+        EXPECT_TRUE(listsExactly(dialog, {"a.pdf"})) << "under PDF Files";
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         types->setFocus();
         QTest::keyClick(types, Qt::Key_Down);
-        underAll = listed(dialog, 2);
+        EXPECT_TRUE(listsExactly(dialog, {"README", "a.pdf"})) << "under All files";
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         edit->setText("README");
         QTest::keyClick(edit, Qt::Key_Return);
     });
     item("toolStripButton1")->trigger();
-    EXPECT_EQ(underPdf, QStringList({"a.pdf"}));
-    EXPECT_EQ(underAll, QStringList({"README", "a.pdf"}));
     EXPECT_EQ(column(1), QStringList({"2"}));
 
     whenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         EXPECT_EQ(dialog->selectedNameFilter(), "All files (*.*)");
-        next = listed(dialog, 2);
+        EXPECT_TRUE(listsExactly(dialog, {"README", "a.pdf"})) << "when the dialog opens again";
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     item("toolStripButton1")->trigger();
-    EXPECT_EQ(next, QStringList({"README", "a.pdf"}));
 }
 
 TEST_F(Form1Test, ProgressIsRoundedUpAfterDividingFirst)

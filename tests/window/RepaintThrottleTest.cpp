@@ -1,6 +1,7 @@
 #include "RepaintThrottle.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -63,12 +64,18 @@ TEST(RepaintThrottleTest, AHeldRepaintIsMadeAtTheFirstProcessingOfEventsOnceItsF
     QApplication::processEvents();
 
     const RepaintThrottle throttle(&window);
+    // A request is held when it comes within a frame of the last repaint; on a busy machine one
+    // may come a frame late and go through, so it takes a few tries, up to a limit.
+    const QDeadlineTimer limit(5000);
     int held = 0;
-    do { // until a repaint request is held
+    bool repaintHeld = false;
+    while (!repaintHeld && !limit.hasExpired()) {
         held = window.paints;
         window.update();
         QApplication::processEvents();
-    } while (window.paints != held);
+        repaintHeld = window.paints == held;
+    }
+    ASSERT_TRUE(repaintHeld) << "no repaint request was held";
     letAFramePassWithoutEvents();
     QApplication::processEvents();
     EXPECT_GT(window.paints, held) << "the held repaint waited for a later processing of events";

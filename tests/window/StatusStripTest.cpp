@@ -134,48 +134,6 @@ TEST_F(StatusStripTest, LongFiguresAreNeverCut)
     }
 }
 
-TEST_F(StatusStripTest, TheProgressTextIsWholeDuringAnAdd)
-{
-    QStringList paths;
-    for (int file = 0; file < 7; ++file)
-        paths << writePdf(folder, QString("f%1.pdf").arg(file), 2);
-    bool checked = false;
-    whenStatusReads("Analysing files...29%", [&] {
-        checked = true;
-        EXPECT_EQ(figures(), QStringList(5, "Updating..."));
-        settle();
-        expectWholePrefixSideBySide("during the add");
-        EXPECT_TRUE(whole(label("toolStripStatusLabel9")));
-    });
-    window->addFiles(paths);
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(column(1).size(), 7);
-}
-
-TEST_F(StatusStripTest, ANarrowWindowDropsWholeItemsFromTheRightEnd)
-{
-    fillGrid({"12", "3", "40"});
-    bool noticesGoneWithEveryFigureShown = false;
-    for (int width = window->width(); width >= 200; width -= 10) {
-        window->resize(width, window->height());
-        settle();
-        if (window->width() != width)
-            break; // as narrow as the window goes
-        expectWholePrefixSideBySide(qPrintable(QString("at width %1").arg(width)));
-        if (::testing::Test::HasFailure())
-            return;
-        if (!shown(label("toolStripStatusLabel31")) && shown(label("toolStripStatusLabel16")))
-            noticesGoneWithEveryFigureShown = true;
-    }
-    EXPECT_TRUE(noticesGoneWithEveryFigureShown);
-    // Back at the default size every item is shown again.
-    window->resize(1050, window->height());
-    settle();
-    for (const QLabel* item : items())
-        EXPECT_TRUE(shown(item)) << item->objectName().toStdString();
-}
-
-
 // The strip by its groups: each caption with its figure, its spacers and its divider, then the
 // notice and the credit, in the order they stand from the left.
 class StatusStripGroupTest : public StatusStripTest {
@@ -246,14 +204,16 @@ protected:
     static constexpr int kAllGroups = 8;
 };
 
-TEST_F(StatusStripGroupTest, NarrowingTakesWholeGroupsOneByOneFromTheRightEnd)
+
+TEST_F(StatusStripGroupTest, NarrowingTakesWholeGroupsOneByOneFromTheRightEndAndWideningBringsThemBack)
 {
     fillGrid({"12", "3", "40"});
     ASSERT_EQ(shownGroups("at the default size"), kAllGroups);
     QList<int> countsSeen;
+    bool noticesGoneWithEveryFigureShown = false;
     const int fullWidth = window->width();
     int narrowest = fullWidth;
-    for (int width = window->width(); width >= 100; width -= 3) {
+    for (int width = fullWidth; width >= 100; width -= 3) {
         window->resize(width, window->height());
         settle();
         if (window->width() != width)
@@ -267,6 +227,8 @@ TEST_F(StatusStripGroupTest, NarrowingTakesWholeGroupsOneByOneFromTheRightEnd)
             return;
         if (countsSeen.isEmpty() || countsSeen.constLast() != count)
             countsSeen << count;
+        if (!shown(label("toolStripStatusLabel31")) && shown(label("toolStripStatusLabel16")))
+            noticesGoneWithEveryFigureShown = true;
     }
     // Credit, notice, then each figure group in turn, from the right; no group comes back early.
     ASSERT_GE(countsSeen.size(), 3);
@@ -274,6 +236,7 @@ TEST_F(StatusStripGroupTest, NarrowingTakesWholeGroupsOneByOneFromTheRightEnd)
         EXPECT_EQ(countsSeen[step], countsSeen[step - 1] - 1) << "groups shown while narrowing: "
                                                               << ::testing::PrintToString(countsSeen);
     EXPECT_LE(countsSeen.constLast(), 5) << "the narrowest window still shows " << countsSeen.constLast() << " groups";
+    EXPECT_TRUE(noticesGoneWithEveryFigureShown);
 
     for (int width = narrowest; width <= fullWidth; width += 7) {
         window->resize(width, window->height());
@@ -285,9 +248,10 @@ TEST_F(StatusStripGroupTest, NarrowingTakesWholeGroupsOneByOneFromTheRightEnd)
     EXPECT_EQ(shownGroups("back at the default size"), kAllGroups);
     for (const QLabel* item : items())
         EXPECT_TRUE(whole(item) || item->objectName() == "toolStripStatusLabel33") << item->objectName().toStdString();
+    EXPECT_TRUE(shown(label("toolStripStatusLabel33"))) << "the spring has no room left over at the default size";
 }
 
-TEST_F(StatusStripGroupTest, DuringAnAddNoCaptionStandsWithoutItsFigure)
+TEST_F(StatusStripGroupTest, DuringAnAddTheProgressIsWholeAndNoCaptionStandsWithoutItsFigure)
 {
     QStringList paths;
     for (int file = 0; file < 7; ++file)
@@ -296,7 +260,10 @@ TEST_F(StatusStripGroupTest, DuringAnAddNoCaptionStandsWithoutItsFigure)
     bool checked = false;
     whenStatusReads("Analysing files...29%", [&] {
         checked = true;
+        EXPECT_EQ(figures(), QStringList(5, "Updating..."));
         settle();
+        expectWholePrefixSideBySide("during the add at the default size");
+        EXPECT_TRUE(whole(label("toolStripStatusLabel9")));
         const int count = shownGroups("during the add at the default size");
         // At the default size the long texts leave no room for every group.
         EXPECT_GE(count, 1);
@@ -304,14 +271,17 @@ TEST_F(StatusStripGroupTest, DuringAnAddNoCaptionStandsWithoutItsFigure)
         for (int width : {fullWidth - 150, fullWidth - 300, fullWidth - 450}) {
             window->resize(width, window->height());
             settle();
-            expectFirstGoneGroupHadNoRoom(QString("during the add at width %1").arg(width));
+            const QString when = QString("during the add at width %1").arg(width);
+            expectWholePrefixSideBySide(qPrintable(when));
+            expectFirstGoneGroupHadNoRoom(when);
         }
         window->resize(fullWidth, window->height());
     });
     window->addFiles(paths);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(column(1).size(), 7);
     window->MetricsUpdate();
     settle();
-    EXPECT_TRUE(checked);
     // What had no room went on being written, and it is all back once the texts are short again.
     EXPECT_EQ(figures(), QStringList({"7", "14", "2", "2", "2"}));
     EXPECT_EQ(shownGroups("after the add"), kAllGroups);
