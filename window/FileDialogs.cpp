@@ -45,12 +45,19 @@ QLineEdit* nameBoxOf(const QFileDialog& dialog)
 }
 
 // The completion list of the name box is a window of its own: it must not stay over the dialog
-// once the dialog has moved on, nor outlive it on screen.
+// once the dialog has moved on (to another folder, or past an Enter that left it open), nor
+// outlive it on screen.
 void hideNameCompletion(const QFileDialog& dialog)
 {
     const QLineEdit* nameBox = nameBoxOf(dialog);
     if (QCompleter* completer = nameBox ? nameBox->completer() : nullptr)
         completer->popup()->hide();
+}
+
+void hideNameCompletionOnEachFolder(QFileDialog& dialog)
+{
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, [&dialog] { hideNameCompletion(dialog); });
 }
 
 // Several names are typed as "one" "two" ...; without a quote the whole text is one name.
@@ -94,9 +101,8 @@ AddFilesDialog::AddFilesDialog(QWidget* parent, const DesignScale& scale)
     selectOnlyWhatIsTyped();
     noteTheDialogsOwnText();
     offerOpenForAnyChoice();
+    hideNameCompletionOnEachFolder(*this);
     connect(this, &QFileDialog::filterSelected, this, &AddFilesDialog::listEveryFileUnderAllFiles);
-    if (auto* model = findChild<QFileSystemModel*>())
-        connect(model, &QFileSystemModel::rootPathChanged, this, [this] { hideNameCompletion(*this); });
 }
 
 void AddFilesDialog::setFileName(const QString& name)
@@ -288,10 +294,12 @@ ExportDialog::ExportDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptSave);
     setOption(QFileDialog::HideNameFilterDetails);
     setNameFilters({kCsvFilter, kAnyFileFilter});
+    hideNameCompletionOnEachFolder(*this);
 }
 
 void ExportDialog::accept()
 {
+    hideNameCompletion(*this);
     // With the pattern hidden the dialog names the chosen type by its bare label.
     const bool csv = selectedNameFilter().startsWith(kCsvFileType);
     setDefaultSuffix(csv ? QStringLiteral("csv") : QString());

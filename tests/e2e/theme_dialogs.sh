@@ -44,7 +44,7 @@ open_add_files() {
   focus "$dialog"
 }
 
-closed_or_fail() { # what was being done
+closed_or_fail() { # window name, what was done
   poll_until 50 gone "$1" || { cat "$work/app.log" >&2; fail "the dialog '$1' stayed open after $2"; }
   kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended after $2"; }
 }

@@ -450,6 +450,27 @@ TEST_F(AddFilesDialogTest, TheCompletionListGoesWhenATypedFolderOpens)
     });
     EXPECT_EQ(said, QString());
     EXPECT_EQ(column(0), QStringList({"deeper.pdf"}));
+
+    // The export's dialog as well.
+    bool exportOpen = false;
+    QString exportShows;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->setDirectory(folder.path());
+        typeName(dialog, "inn");
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+        typeName(dialog, "inner");
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        (void)QTest::qWaitFor([&] { return QFileInfo(dialog->directory().path()).absoluteFilePath() == inner; }, 3000);
+        exportOpen = dialog->isVisible();
+        exportShows = QFileInfo(dialog->directory().path()).absoluteFilePath();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        dialog->reject();
+    });
+    item("toolStripButton3")->trigger();
+    testing::stopPendingModalPolls();
+    EXPECT_TRUE(exportOpen);
+    EXPECT_EQ(exportShows, inner);
 }
 
 // The name box's completion list is a window of its own: it goes when its dialog closes, in
