@@ -136,7 +136,7 @@ for dpi in 96 144; do
   frame=""
   poll_until "$step_limit" frame_placed_well ||
     fail "at $dpi dpi the frame opened at '$frame' (x y width height) in a ${area_w}x$area_h working area"
-  xdotool windowactivate --sync "$main_window" 2>/dev/null || focus "$main_window"
+  activate "$main_window"
   first=""
   for use in first later; do
     keys alt+f a

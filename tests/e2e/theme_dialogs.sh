@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Under GTK's platform theme, as on a GNOME desktop, the real program still opens its own file
+# dialogs: Add Files takes a typed name and then a selection of the whole listing made with a
+# real click and Ctrl+A (the folder in it left out, a name with quotes taken whole), and Export
+# writes what was added.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
+start_x_server
+
+# The theme and the dialogs keep their settings under the home folder: a private one.
+mkdir -p "$work/home" "$work/pdfs/inner"
+pdfs="$work/pdfs"
+make_pdf "$pdfs/one.pdf" 1
+make_pdf "$pdfs/Two.PDF" 2
+make_pdf "$pdfs/\"both\".pdf" 3
+make_pdf "$pdfs/-dash.pdf" 4
+
+cd "$pdfs"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 \
+  "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+main_window=$(wait_for_window Folvane)
+activate "$main_window"
+
+open_add_files() {
+  focus "$main_window"
+  keys alt+f a
+  dialog=$(wait_for_window "Add Files")
+  focus "$dialog"
+}
+
+closed_or_fail() { # window name, what was done
+  poll_until "$step_limit" gone "$1" || fail "the dialog '$1' stayed open after $2"
+  ! program_ended || fail "the program ended after $2"
+}
+
+echo "Add Files, a typed name"
+open_add_files
+type_text one.pdf
+# Enter once the dialog shows what was typed: a dialog still completing the name may take the
+# key for its completion.
+capture_settled "$dialog" "$work/typed.png"
+keys Return
+closed_or_fail "Add Files" "a typed name"
+
+echo "Add Files, a click into the listing and Ctrl+A"
+open_add_files
+read -r width height < <(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+# The listing fills the middle of the dialog, right of the places; its rows start at its top.
+xdotool mousemove --window "$dialog" $((width * 6 / 10)) $((height * 6 / 10)) click 1
+keys ctrl+a alt+o
+closed_or_fail "Add Files" "Ctrl+A"
+
+echo "Export, a typed path"
+focus "$main_window"
+keys alt+t e
+dialog=$(wait_for_window "Export CSV")
+focus "$dialog"
+type_text "$work/list.csv"
+keys Return
+poll_until "$step_limit" test -s "$work/list.csv" || fail "nothing was exported"
+
+# A quote inside a field is written twice.
+row() { local name=${1//\"/\"\"}; printf '"%s","%s","%s/%s"\r\n' "$name" "$2" "$pdfs" "$name"; }
+{ printf '"FileName","Pages","Path"\r\n'; row one.pdf 1; } >"$work/expected-head.csv"
+{ row one.pdf 1; row Two.PDF 2; row '"both".pdf' 3; row -dash.pdf 4; } | sort >"$work/expected-all.csv"
+head -c "$(stat -c %s "$work/expected-head.csv")" "$work/list.csv" | cmp -s - "$work/expected-head.csv" ||
+  { od -c "$work/list.csv" | head -20; fail "the typed name was not added first, alone"; }
+tail -n +3 "$work/list.csv" | sort | cmp -s - "$work/expected-all.csv" ||
+  { od -c "$work/list.csv" | head -40; fail "Ctrl+A did not add every listed file, and only files"; }
+echo "theme dialogs: passed"
