@@ -5,11 +5,7 @@
 # Every check starts the program afresh and runs whatever the others gave; all failures are listed.
 set -euo pipefail
 program=$(realpath "$1")
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
-trap 'stop_program; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # A stand-in for the desktop's opener: the program's launches land in a file.
 mkdir "$work/bin"

@@ -5,16 +5,7 @@
 # Qt's own options on the command line change nothing.
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Screen 1 is narrower than the failure report would like to be.
 start_x_server -screen 0 1280x1024x24 -screen 1 480x640x24

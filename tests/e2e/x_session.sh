@@ -1,5 +1,16 @@
 # Shared by the real-window tests: a private X server, real input, and waiting on the program's
-# windows. Sourced; expects $work (a scratch folder) and, while the program runs, $app_pid.
+# windows. Sourced; gives the test a scratch folder, $work, and ends what the test started there
+# ($app_pid, the program while it runs; $xvfb_pid, the X server) when the test ends.
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+end_x_session() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_x_session EXIT
 
 # A failure names what was awaited and shows every log the test kept in $work (the program's, the
 # X server's, the window manager's): the scratch folder goes with the test.
