@@ -70,12 +70,7 @@ shows_two_files() { status=$(read_status); [[ $status == *numberoffiles:2*totalp
 poll_until 60 shows_two_files || fail "the status strip reads '$status'"
 
 echo "Tools > Export into the real save dialog"
-keys alt+t e
-dialog=$(wait_for_window "Export CSV")
-focus "$dialog"
-type_text "$work/list.csv"
-keys Return
-poll_until "$step_limit" test -s "$work/list.csv" || fail "nothing was exported"
+export_list_to "$work/list.csv"
 printf '"FileName","Pages","Path"\r\n"first.pdf","3","%s/first.pdf"\r\n"second.pdf","5","%s/second.pdf"\r\n' \
   "$work" "$work" >"$work/expected.csv"
 cmp -s "$work/expected.csv" "$work/list.csv" || { od -c "$work/list.csv" | head; fail "the exported list differs"; }

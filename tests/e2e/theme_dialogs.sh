@@ -55,12 +55,7 @@ closed_or_fail "Add Files" "Ctrl+A"
 
 echo "Export, a typed path"
 focus "$main_window"
-keys alt+t e
-dialog=$(wait_for_window "Export CSV")
-focus "$dialog"
-type_text "$work/list.csv"
-keys Return
-poll_until "$step_limit" test -s "$work/list.csv" || fail "nothing was exported"
+export_list_to "$work/list.csv"
 
 # A quote inside a field is written twice.
 row() { local name=${1//\"/\"\"}; printf '"%s","%s","%s/%s"\r\n' "$name" "$2" "$pdfs" "$name"; }

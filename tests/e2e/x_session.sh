@@ -120,6 +120,18 @@ wait_for_exit() { # -> the program's exit code as this function's status
   wait "$app_pid"
 }
 
+# Tools > Export from the focused main window, the path typed into the save dialog; true once
+# the file has been written.
+export_list_to() { # path
+  keys alt+t e
+  local dialog
+  dialog=$(wait_for_window "Export CSV")
+  focus "$dialog"
+  type_text "$1"
+  keys Return
+  poll_until "$step_limit" test -s "$1" || fail "nothing was exported"
+}
+
 # A window's picture once it has settled: two equal captures in a row, neither of one flat
 # colour (a window not painted yet is), within a time limit.
 capture_settled() { # window id, file, [options for import, e.g. a -crop]
