@@ -87,15 +87,18 @@ inline qsizetype stopPendingModalPolls()
 }
 
 // Acts on the next modal window (a dialog opened with exec) as soon as it is up: shown and
-// active, with its keyboard focus where a user would find it. The window must come before the
-// test ends (or the test stops waiting for it).
+// active, with its keyboard focus where a user would find it. The modal window up when the wait
+// begins is not the next one, however often the poll meets it before another opens. The window
+// must come before the test ends (or the test stops waiting for it).
 inline void whenModalOpens(std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer;
     pendingModalPolls().append(poll);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible() && modal->isActiveWindow()) {
+    const QPointer<QWidget> upBefore = QApplication::activeModalWidget();
+    QObject::connect(poll, &QTimer::timeout, [poll, act, upBefore] {
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && modal != upBefore && modal->isVisible() && modal->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
             pendingModalPolls().removeAll(poll);
