@@ -85,11 +85,6 @@ QString newFileRefusal(const QString& path, const std::filesystem::path& target)
     return {};
 }
 
-QString windowPath(const std::filesystem::path& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
 bool sameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;

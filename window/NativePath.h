@@ -13,4 +13,10 @@ inline std::filesystem::path nativePath(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// A path from the file layer, as the window names it.
+inline QString windowPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
 } // namespace folvane

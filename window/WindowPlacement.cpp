@@ -196,6 +196,9 @@ QMargins expectedFrameMargins(QWidget& window)
     return handle->frameMargins() * handle->devicePixelRatio();
 }
 
+namespace {
+
+// The window's frame as it stands on screen, in device pixels.
 QRect deviceFrameOf(QWidget& window)
 {
     const QScreen* screen = window.screen();
@@ -208,6 +211,8 @@ QRect deviceFrameOf(QWidget& window)
     return device.marginsAdded(expectedFrameMargins(window));
 }
 
+// The screen that holds the largest part of `area` (logical pixels), or the nearest one when
+// none holds any of it.
 QScreen* screenHoldingMostOf(const QRect& area)
 {
     QScreen* best = nullptr;
@@ -226,8 +231,6 @@ QScreen* screenHoldingMostOf(const QRect& area)
     return best;
 }
 
-namespace {
-
 void placeOnOwner(QDialog& dialog)
 {
     QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
@@ -239,7 +242,8 @@ void placeOnOwner(QDialog& dialog)
 }
 
 // Qt centres a dialog on its parent only until it has been moved, and guesses its frame from
-// other windows' frames; this places it before Qt's own turn, which it then leaves alone.
+// other windows' frames; this places it again as it is shown, before it appears on screen, and
+// once moved Qt leaves it there.
 class OwnerPlacement : public QObject {
 public:
     using QObject::QObject;

@@ -42,13 +42,6 @@ QRect centredInWorkingArea(QSize size, QMargins frame, const WorkingArea& area);
 // other platforms what the platform knows. Creates the native window.
 QMargins expectedFrameMargins(QWidget& window);
 
-// The window's frame as it stands on screen, in device pixels.
-QRect deviceFrameOf(QWidget& window);
-
-// The screen that holds the largest part of `area` (logical pixels), or the nearest one when
-// none holds any of it.
-QScreen* screenHoldingMostOf(const QRect& area);
-
 // Each time the dialog is shown it opens centred on its owner's frame, inside the working area
 // of the screen that holds most of the owner, with its own frame known before it is shown.
 // Without an owner it is left where it is.
