@@ -41,8 +41,7 @@ protected:
                 // Another folder clears the list's selection: a dialog showing this one is left so.
                 if (QDir(dialog->directory()) != QDir(shown))
                     dialog->setDirectory(shown);
-                const QAbstractItemView* view = shownFiles(dialog);
-                if (QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= files; }, 60000))
+                if (listsAtLeast(dialog, files))
                     act(dialog);
                 else
                     ADD_FAILURE() << "the dialog did not list " << files << " names in " << shown.toStdString();
@@ -80,10 +79,17 @@ protected:
     {
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         types->setFocus();
-        while (types->currentText() != "All files (*.*)")
+        for (int step = 0; step < types->count() && types->currentText() != "All files (*.*)"; ++step)
             QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(types->currentText(), "All files (*.*)");
+        ASSERT_TRUE(listsAtLeast(dialog, files));
+    }
+
+    // The dialog lists a folder in the background: true once it lists `files` names or more.
+    static bool listsAtLeast(QFileDialog* dialog, int files)
+    {
         const QAbstractItemView* view = shownFiles(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= files; }, 60000));
+        return QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= files; }, 60000);
     }
 
     // The given names in the order the dialog lists them at this moment: it sorts a folder a
@@ -461,7 +467,8 @@ TEST_F(AddFilesDialogTest, TheCompletionListGoesWhenATypedFolderOpens)
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
         typeName(dialog, "inner");
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-        (void)QTest::qWaitFor([&] { return QFileInfo(dialog->directory().path()).absoluteFilePath() == inner; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dialog->directory().path()).absoluteFilePath() == inner; }))
+            << "the typed folder opened";
         exportOpen = dialog->isVisible();
         exportShows = QFileInfo(dialog->directory().path()).absoluteFilePath();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

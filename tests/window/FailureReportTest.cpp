@@ -210,7 +210,7 @@ TEST_F(FailureReportDialogTest, KeysPressTheButtonsAndContinueHasTheFocusFirst)
             // An access key clicks its button a moment later. Details keeps the report open;
             // Escape then means Continue.
             if (!c.detailsShown)
-                (void)QTest::qWaitFor([&] { return !report.isVisible(); }, 2000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isVisible(); })) << "the keys closed the report";
             if (report.isVisible())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
