@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -75,7 +76,8 @@ void makeFolder(const QString& path, mode_t mode)
     ASSERT_EQ(::chmod(native(path).constData(), mode), 0) << path.toStdString();
 }
 
-// A CSV text of about `size` bytes whose rows name `folder`, so that two texts differ throughout.
+// A CSV text of `size` bytes, its last row cut short, whose rows name `folder`, so that two texts
+// differ throughout.
 QByteArray csvText(qsizetype size, const QByteArray& folder)
 {
     QByteArray text = "\"FileName\",\"Pages\",\"Path\"\r\n";
@@ -83,7 +85,7 @@ QByteArray csvText(qsizetype size, const QByteArray& folder)
         const QByteArray name = "file " + QByteArray::number(row) + ".pdf";
         text += "\"" + name + "\",\"" + QByteArray::number(row % 97) + "\",\"/" + folder + "/" + name + "\"\r\n";
     }
-    return text;
+    return text.left(size);
 }
 
 // What writing `text` to `path` failed with, or an empty text when it did not fail.
@@ -118,6 +120,32 @@ std::string run(const QString& program, const QStringList& arguments)
 
 // tmpfs holds the room for a text before it is written; ext2 cannot, as many others cannot.
 const char* const kFileSystems[] = {"tmpfs", "ext2"};
+
+// The room an in-place write may fill, in the disk's blocks: what is free to any user and what
+// the old text takes.
+struct Room {
+    std::uint64_t blocks;
+    std::uint64_t blockSize;
+};
+
+// The blocks a text of `textBlocks` needs, as the export counts them: where room can be held,
+// exactly its own; elsewhere also one block of 64-bit block numbers for every block / 8 of them.
+std::uint64_t neededBlocks(const std::string& fileSystem, std::uint64_t textBlocks, const Room& room)
+{
+    if (fileSystem == "tmpfs")
+        return textBlocks;
+    const std::uint64_t perMap = room.blockSize / 8;
+    return textBlocks + (textBlocks + perMap - 1) / perMap;
+}
+
+// The longest text whose need the room holds to its last block.
+qsizetype longestTextIn(const std::string& fileSystem, const Room& room)
+{
+    std::uint64_t textBlocks = 0;
+    while (neededBlocks(fileSystem, textBlocks + 1, room) <= room.blocks)
+        ++textBlocks;
+    return static_cast<qsizetype>(textBlocks * room.blockSize);
+}
 
 // A disk of its own, of a few hundred KiB at most, for as long as this lives. Mounting it takes
 // root, as CI runs.
@@ -166,6 +194,17 @@ public:
             ASSERT_LT(free, std::exchange(freeBefore, free)) << "the disk does not fill";
             ASSERT_EQ(filler.write(QByteArray(free - bytes, 'x')), free - bytes) << filler.errorString().toStdString();
         }
+    }
+
+    // What the in-place write of a new text over the file `path` may fill, as the disk reports it now.
+    Room roomOver(const QString& path) const
+    {
+        struct statvfs disk {};
+        EXPECT_EQ(::statvfs(native(path_).constData(), &disk), 0) << std::strerror(errno);
+        struct stat file {};
+        EXPECT_EQ(::stat(native(path).constData(), &file), 0) << path.toStdString();
+        const std::uint64_t block = disk.f_frsize;
+        return {disk.f_bavail + static_cast<std::uint64_t>(file.st_blocks) * 512 / block, block};
     }
 
 private:
@@ -259,23 +298,31 @@ TEST(ExportTargetTest, AnInPlaceWriteReplacesTheWholeTextOnlyWhenItFits)
     constexpr qint64 kRoomLeft = 20 * 1024;
     struct Export {
         const char* name;
-        qsizetype size;
+        // The text's size in bytes, given the file system and the room the disk leaves then.
+        std::function<qsizetype(const std::string& fileSystem, const Room&)> size;
         bool fits;
     };
+    const auto fixed = [](qsizetype size) { return [size](const std::string&, const Room&) { return size; }; };
     const Export exports[] = {
-        {"a longer text that fits only with the old text's room", 30 * 1000, true},
-        {"a shorter text", 2 * 1000, true},
-        {"a text that does not fit even with the old text's room", 48 * 1000, false},
+        {"a longer text that fits only with the old text's room", fixed(30 * 1000), true},
+        {"a shorter text", fixed(2 * 1000), true},
+        {"a text that does not fit even with the old text's room", fixed(48 * 1000), false},
+        {"a text that needs the whole room", longestTextIn, true},
+        {"a text one byte longer, which needs a block more than the room",
+         [](const std::string& fileSystem, const Room& room) { return longestTextIn(fileSystem, room) + 1; }, false},
     };
     for (const char* fileSystem : kFileSystems) {
         for (const Export& e : exports) {
-            const QByteArray text = csvText(e.size, "new");
             for (const InPlaceCase& c : inPlaceCases()) {
                 SCOPED_TRACE(std::string(fileSystem) + ", " + e.name + ", " + c.name);
                 const SmallDisk disk(fileSystem);
                 ASSERT_TRUE(disk.mounted()) << disk.whyNotMounted();
                 const QString path = c.makeFile(disk, old);
                 disk.fillLeaving(kRoomLeft);
+                const Room room = disk.roomOver(path);
+                const QByteArray text = csvText(e.size(fileSystem, room), "new");
+                SCOPED_TRACE(std::to_string(text.size()) + " bytes into a room of " + std::to_string(room.blocks) +
+                             " blocks of " + std::to_string(room.blockSize) + " bytes");
                 const struct stat before = statusOf(path);
                 const ino_t file = inodeOf(path);
 
