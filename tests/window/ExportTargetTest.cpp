@@ -19,6 +19,9 @@
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -233,6 +236,56 @@ private:
     std::string whyNot_;
 };
 
+// The attributes that chattr sets on a file or folder, or nothing when they cannot be read.
+std::optional<int> attributesOf(const QString& path)
+{
+    const int descriptor = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    int attributes = 0;
+    const bool read = ::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) == 0;
+    ::close(descriptor);
+    return read ? std::optional(attributes) : std::nullopt;
+}
+
+void setAttributes(const QString& path, int attributes)
+{
+    const int descriptor = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::ioctl(descriptor, FS_IOC_SETFLAGS, &attributes);
+    ::close(descriptor);
+}
+
+// An attribute that the system keeps whatever the user's rights (chattr +i, +a) on a file or
+// folder, for as long as this lives. Setting it takes root, as CI runs.
+class HeldAttribute {
+public:
+    HeldAttribute(QString path, int attribute)
+        : path_(std::move(path)), attribute_(attribute)
+    {
+        if (const std::optional<int> attributes = attributesOf(path_))
+            setAttributes(path_, *attributes | attribute_);
+    }
+    ~HeldAttribute()
+    {
+        if (const std::optional<int> attributes = attributesOf(path_))
+            setAttributes(path_, *attributes & ~attribute_);
+    }
+    HeldAttribute(const HeldAttribute&) = delete;
+    HeldAttribute& operator=(const HeldAttribute&) = delete;
+
+    bool held() const
+    {
+        const std::optional<int> attributes = attributesOf(path_);
+        return attributes && (*attributes & attribute_) != 0;
+    }
+
+private:
+    QString path_;
+    int attribute_;
+};
+
 // Each way in which the export writes into the existing file rather than replacing it.
 struct InPlaceCase {
     const char* name;
@@ -338,6 +391,60 @@ TEST(ExportTargetTest, AnInPlaceWriteReplacesTheWholeTextOnlyWhenItFits)
                 EXPECT_EQ(statusOf(path).st_mode & S_IFMT, before.st_mode & S_IFMT) << "the chosen name keeps its kind";
             }
         }
+    }
+}
+
+// The system keeps these attributes whatever the user's rights. An immutable folder takes no new
+// name and gives up none, an append-only one takes new names and gives up none: neither lets a
+// new file take an old one's place, though the files in them may be written. An immutable file
+// takes nothing, an append-only one only what is added at its end. The save dialog refuses what
+// cannot be written before anything is, and what it accepts is written.
+TEST(ExportTargetTest, AnAttributeTheSystemKeepsDecidesHowTheExportWritesOrWhetherTheDialogRefuses)
+{
+    struct Held {
+        const char* name;
+        bool onTheFolder;
+        int attribute;
+        bool fileTakesTheText;
+        bool folderTakesANewName;
+    };
+    const Held cases[] = {
+        {"an immutable folder", true, FS_IMMUTABLE_FL, true, false},
+        {"an append-only folder", true, FS_APPEND_FL, true, true},
+        {"an immutable file", false, FS_IMMUTABLE_FL, false, true},
+        {"an append-only file", false, FS_APPEND_FL, false, true},
+    };
+    const QByteArray old = csvText(3000, "old");
+    const QByteArray text = csvText(5000, "new");
+    const auto denied = [](const QString& path) { return "Access to the path '" + path + "' is denied."; };
+    for (const Held& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmallDisk disk("ext2");
+        ASSERT_TRUE(disk.mounted()) << disk.whyNotMounted();
+        const QString folder = disk.filePath(QStringLiteral("kept"));
+        const QString file = folder + QStringLiteral("/list.csv");
+        const QString newName = folder + QStringLiteral("/new.csv");
+        makeFolder(folder, 0755);
+        writeFile(file, old);
+        const ino_t inode = inodeOf(file);
+        const HeldAttribute attribute(c.onTheFolder ? folder : file, c.attribute);
+        ASSERT_TRUE(attribute.held()) << "the attribute is not set";
+
+        EXPECT_EQ(exportRefusal(file), c.fileTakesTheText ? QString() : denied(file));
+        if (c.fileTakesTheText) {
+            EXPECT_EQ(failureOfWriting(file, text, false), "");
+        }
+        const QByteArray expected = c.fileTakesTheText ? text : old;
+        EXPECT_TRUE(contentOf(file) == expected) << "the file holds " << contentOf(file).size() << " bytes";
+        EXPECT_EQ(inodeOf(file), inode) << "written in place";
+
+        EXPECT_EQ(exportRefusal(newName), c.folderTakesANewName ? QString() : denied(newName));
+        if (c.folderTakesANewName) {
+            EXPECT_EQ(failureOfWriting(newName, text, false), "");
+            EXPECT_TRUE(contentOf(newName) == text);
+        }
+        const QStringList names = c.folderTakesANewName ? QStringList{"list.csv", "new.csv"} : QStringList{"list.csv"};
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), names) << "nothing left behind";
     }
 }
 
