@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,9 @@
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -75,7 +79,8 @@ void makeFolder(const QString& path, mode_t mode)
     ASSERT_EQ(::chmod(native(path).constData(), mode), 0) << path.toStdString();
 }
 
-// A CSV text of about `size` bytes whose rows name `folder`, so that two texts differ throughout.
+// A CSV text of `size` bytes, its last row cut short, whose rows name `folder`, so that two texts
+// differ throughout.
 QByteArray csvText(qsizetype size, const QByteArray& folder)
 {
     QByteArray text = "\"FileName\",\"Pages\",\"Path\"\r\n";
@@ -83,7 +88,7 @@ QByteArray csvText(qsizetype size, const QByteArray& folder)
         const QByteArray name = "file " + QByteArray::number(row) + ".pdf";
         text += "\"" + name + "\",\"" + QByteArray::number(row % 97) + "\",\"/" + folder + "/" + name + "\"\r\n";
     }
-    return text;
+    return text.left(size);
 }
 
 // What writing `text` to `path` failed with, or an empty text when it did not fail.
@@ -118,6 +123,32 @@ std::string run(const QString& program, const QStringList& arguments)
 
 // tmpfs holds the room for a text before it is written; ext2 cannot, as many others cannot.
 const char* const kFileSystems[] = {"tmpfs", "ext2"};
+
+// The room an in-place write may fill, in the disk's blocks: what is free to any user and what
+// the old text takes.
+struct Room {
+    std::uint64_t blocks;
+    std::uint64_t blockSize;
+};
+
+// The blocks a text of `textBlocks` needs, as the export counts them: where room can be held,
+// exactly its own; elsewhere also one block of 64-bit block numbers for every block / 8 of them.
+std::uint64_t neededBlocks(const std::string& fileSystem, std::uint64_t textBlocks, const Room& room)
+{
+    if (fileSystem == "tmpfs")
+        return textBlocks;
+    const std::uint64_t perMap = room.blockSize / 8;
+    return textBlocks + (textBlocks + perMap - 1) / perMap;
+}
+
+// The longest text whose need the room holds to its last block.
+qsizetype longestTextIn(const std::string& fileSystem, const Room& room)
+{
+    std::uint64_t textBlocks = 0;
+    while (neededBlocks(fileSystem, textBlocks + 1, room) <= room.blocks)
+        ++textBlocks;
+    return static_cast<qsizetype>(textBlocks * room.blockSize);
+}
 
 // A disk of its own, of a few hundred KiB at most, for as long as this lives. Mounting it takes
 // root, as CI runs.
@@ -168,6 +199,17 @@ public:
         }
     }
 
+    // What the in-place write of a new text over the file `path` may fill, as the disk reports it now.
+    Room roomOver(const QString& path) const
+    {
+        struct statvfs disk {};
+        EXPECT_EQ(::statvfs(native(path_).constData(), &disk), 0) << std::strerror(errno);
+        struct stat file {};
+        EXPECT_EQ(::stat(native(path).constData(), &file), 0) << path.toStdString();
+        const std::uint64_t block = disk.f_frsize;
+        return {disk.f_bavail + static_cast<std::uint64_t>(file.st_blocks) * 512 / block, block};
+    }
+
 private:
     std::string mountTmpfs() const
     {
@@ -192,6 +234,56 @@ private:
     QTemporaryDir parent_;
     QString path_;
     std::string whyNot_;
+};
+
+// The attributes that chattr sets on a file or folder, or nothing when they cannot be read.
+std::optional<int> attributesOf(const QString& path)
+{
+    const int descriptor = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    int attributes = 0;
+    const bool read = ::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) == 0;
+    ::close(descriptor);
+    return read ? std::optional(attributes) : std::nullopt;
+}
+
+void setAttributes(const QString& path, int attributes)
+{
+    const int descriptor = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::ioctl(descriptor, FS_IOC_SETFLAGS, &attributes);
+    ::close(descriptor);
+}
+
+// An attribute that the system keeps whatever the user's rights (chattr +i, +a) on a file or
+// folder, for as long as this lives. Setting it takes root, as CI runs.
+class HeldAttribute {
+public:
+    HeldAttribute(QString path, int attribute)
+        : path_(std::move(path)), attribute_(attribute)
+    {
+        if (const std::optional<int> attributes = attributesOf(path_))
+            setAttributes(path_, *attributes | attribute_);
+    }
+    ~HeldAttribute()
+    {
+        if (const std::optional<int> attributes = attributesOf(path_))
+            setAttributes(path_, *attributes & ~attribute_);
+    }
+    HeldAttribute(const HeldAttribute&) = delete;
+    HeldAttribute& operator=(const HeldAttribute&) = delete;
+
+    bool held() const
+    {
+        const std::optional<int> attributes = attributesOf(path_);
+        return attributes && (*attributes & attribute_) != 0;
+    }
+
+private:
+    QString path_;
+    int attribute_;
 };
 
 // Each way in which the export writes into the existing file rather than replacing it.
@@ -259,23 +351,31 @@ TEST(ExportTargetTest, AnInPlaceWriteReplacesTheWholeTextOnlyWhenItFits)
     constexpr qint64 kRoomLeft = 20 * 1024;
     struct Export {
         const char* name;
-        qsizetype size;
+        // The text's size in bytes, given the file system and the room the disk leaves then.
+        std::function<qsizetype(const std::string& fileSystem, const Room&)> size;
         bool fits;
     };
+    const auto fixed = [](qsizetype size) { return [size](const std::string&, const Room&) { return size; }; };
     const Export exports[] = {
-        {"a longer text that fits only with the old text's room", 30 * 1000, true},
-        {"a shorter text", 2 * 1000, true},
-        {"a text that does not fit even with the old text's room", 48 * 1000, false},
+        {"a longer text that fits only with the old text's room", fixed(30 * 1000), true},
+        {"a shorter text", fixed(2 * 1000), true},
+        {"a text that does not fit even with the old text's room", fixed(48 * 1000), false},
+        {"a text that needs the whole room", longestTextIn, true},
+        {"a text one byte longer, which needs a block more than the room",
+         [](const std::string& fileSystem, const Room& room) { return longestTextIn(fileSystem, room) + 1; }, false},
     };
     for (const char* fileSystem : kFileSystems) {
         for (const Export& e : exports) {
-            const QByteArray text = csvText(e.size, "new");
             for (const InPlaceCase& c : inPlaceCases()) {
                 SCOPED_TRACE(std::string(fileSystem) + ", " + e.name + ", " + c.name);
                 const SmallDisk disk(fileSystem);
                 ASSERT_TRUE(disk.mounted()) << disk.whyNotMounted();
                 const QString path = c.makeFile(disk, old);
                 disk.fillLeaving(kRoomLeft);
+                const Room room = disk.roomOver(path);
+                const QByteArray text = csvText(e.size(fileSystem, room), "new");
+                SCOPED_TRACE(std::to_string(text.size()) + " bytes into a room of " + std::to_string(room.blocks) +
+                             " blocks of " + std::to_string(room.blockSize) + " bytes");
                 const struct stat before = statusOf(path);
                 const ino_t file = inodeOf(path);
 
@@ -291,6 +391,60 @@ TEST(ExportTargetTest, AnInPlaceWriteReplacesTheWholeTextOnlyWhenItFits)
                 EXPECT_EQ(statusOf(path).st_mode & S_IFMT, before.st_mode & S_IFMT) << "the chosen name keeps its kind";
             }
         }
+    }
+}
+
+// The system keeps these attributes whatever the user's rights. An immutable folder takes no new
+// name and gives up none, an append-only one takes new names and gives up none: neither lets a
+// new file take an old one's place, though the files in them may be written. An immutable file
+// takes nothing, an append-only one only what is added at its end. The save dialog refuses what
+// cannot be written before anything is, and what it accepts is written.
+TEST(ExportTargetTest, AnAttributeTheSystemKeepsDecidesHowTheExportWritesOrWhetherTheDialogRefuses)
+{
+    struct Held {
+        const char* name;
+        bool onTheFolder;
+        int attribute;
+        bool fileTakesTheText;
+        bool folderTakesANewName;
+    };
+    const Held cases[] = {
+        {"an immutable folder", true, FS_IMMUTABLE_FL, true, false},
+        {"an append-only folder", true, FS_APPEND_FL, true, true},
+        {"an immutable file", false, FS_IMMUTABLE_FL, false, true},
+        {"an append-only file", false, FS_APPEND_FL, false, true},
+    };
+    const QByteArray old = csvText(3000, "old");
+    const QByteArray text = csvText(5000, "new");
+    const auto denied = [](const QString& path) { return "Access to the path '" + path + "' is denied."; };
+    for (const Held& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmallDisk disk("ext2");
+        ASSERT_TRUE(disk.mounted()) << disk.whyNotMounted();
+        const QString folder = disk.filePath(QStringLiteral("kept"));
+        const QString file = folder + QStringLiteral("/list.csv");
+        const QString newName = folder + QStringLiteral("/new.csv");
+        makeFolder(folder, 0755);
+        writeFile(file, old);
+        const ino_t inode = inodeOf(file);
+        const HeldAttribute attribute(c.onTheFolder ? folder : file, c.attribute);
+        ASSERT_TRUE(attribute.held()) << "the attribute is not set";
+
+        EXPECT_EQ(exportRefusal(file), c.fileTakesTheText ? QString() : denied(file));
+        if (c.fileTakesTheText) {
+            EXPECT_EQ(failureOfWriting(file, text, false), "");
+        }
+        const QByteArray expected = c.fileTakesTheText ? text : old;
+        EXPECT_TRUE(contentOf(file) == expected) << "the file holds " << contentOf(file).size() << " bytes";
+        EXPECT_EQ(inodeOf(file), inode) << "written in place";
+
+        EXPECT_EQ(exportRefusal(newName), c.folderTakesANewName ? QString() : denied(newName));
+        if (c.folderTakesANewName) {
+            EXPECT_EQ(failureOfWriting(newName, text, false), "");
+            EXPECT_TRUE(contentOf(newName) == text);
+        }
+        const QStringList names = c.folderTakesANewName ? QStringList{"list.csv", "new.csv"} : QStringList{"list.csv"};
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), names) << "nothing left behind";
     }
 }
 

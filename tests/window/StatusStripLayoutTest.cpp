@@ -58,28 +58,29 @@ public:
     }
 
     // At `width`, exactly the groups that need no more are shown, each whole, side by side from
-    // the left, and the spring takes what they leave over.
+    // the left, and the spring takes what they leave over. Each item is judged against its
+    // neighbours as they are laid out, so that one item out of place is the only one reported.
     void expectLaidOutAt(int width)
     {
         row_->resize(width, kItemHeight);
         const std::string when = "at width " + std::to_string(width);
-        int x = 0;
-        int used = 0; // by the groups shown
+        int x = 0; // where the next item shown begins: the right edge of its left neighbour
+        int used = 0; // by the items other than the spring
         for (qsizetype index = 0; index < groups_.size(); ++index) {
             const Group& group = groups_[index];
             const bool room = group.neededWidth <= width;
             if (index == springBefore_ && spring_->width() > 0) {
                 EXPECT_EQ(spring_->x(), x) << when << ": the spring does not follow its neighbour";
-                x += spring_->width();
+                x = spring_->x() + spring_->width();
             }
             for (const QWidget* item : items_[index]) {
                 EXPECT_EQ(item->width(), room ? item->sizeHint().width() : 0)
                     << when << ": " << group.name << (room ? " is not shown whole" : " is shown without room");
                 if (room) {
                     EXPECT_EQ(item->x(), x) << when << ": " << group.name << " does not follow its neighbour";
-                    x += item->width();
-                    used += item->width();
+                    x = item->x() + item->width();
                 }
+                used += item->width();
             }
         }
         // The spring stands in the row as long as the group left of it does, and takes the rest.
@@ -139,8 +140,6 @@ TEST(StatusStripLayoutTest, EachGroupGoesBelowTheWidthItNeedsAndComesBackAtIt)
             strip.expectLaidOutAt(group.neededWidth);
         }
         strip.expectLaidOutAt(roomy);
-        if (::testing::Test::HasFailure())
-            return;
     }
 }
 

@@ -53,10 +53,24 @@ bool canAccess(const std::filesystem::path& path, int mode)
     return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
 }
 
-// False only when the folder refuses new files; any other obstacle the rename meets and reports.
+// False only when the folder refuses new files, to the user or to everyone (an immutable folder);
+// any other obstacle the rename meets and reports.
 bool takesNewFiles(const std::filesystem::path& folder)
 {
-    return canAccess(folder, W_OK | X_OK) || errno != EACCES;
+    return canAccess(folder, W_OK | X_OK) || (errno != EACCES && errno != EPERM);
+}
+
+// Whatever the user's rights: an append-only folder gives up none of its names, so no rename can
+// put a new file in an old one's place; an append-only file takes only what is added at its end.
+bool appendOnly(const std::filesystem::path& path)
+{
+    struct statx status {};
+    return ::statx(AT_FDCWD, path.c_str(), 0, 0, &status) == 0 && (status.stx_attributes & STATX_ATTR_APPEND) != 0;
+}
+
+bool takesReplacements(const std::filesystem::path& folder)
+{
+    return takesNewFiles(folder) && !appendOnly(folder);
 }
 
 // A name that is a symbolic link is written through to the name it holds, as many links deep as
@@ -229,6 +243,8 @@ QString exportRefusal(const QString& path)
         return QStringLiteral("The file '%1' is read-only.").arg(path);
     if (!canAccess(target, W_OK))
         return deniedMessage(errno, path);
+    if (appendOnly(target))
+        return deniedMessage(EPERM, path);
     return {};
 }
 
@@ -244,9 +260,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     }
     if (!S_ISREG(old.st_mode))
         throw Failure(notRegularFileMessage(path).toStdString());
-    // A rename would part the file from its other names, and a folder closed to new files has
-    // no place for the new one.
-    if (old.st_nlink == 1 && takesNewFiles(target.parent_path()) && writeByRename(path, target, bytes, &old))
+    // A rename would part the file from its other names, and a folder closed to new files, or
+    // that keeps every name it holds, has no place for the new one.
+    if (old.st_nlink == 1 && takesReplacements(target.parent_path()) && writeByRename(path, target, bytes, &old))
         return;
     writeInPlace(path, target, bytes);
 }
