@@ -209,8 +209,9 @@ TEST_F(FailureReportDialogTest, KeysPressTheButtonsAndContinueHasTheFocusFirst)
             detailsShown = report.findChild<QPlainTextEdit*>("detailsText")->isVisible();
             // An access key clicks its button a moment later. Details keeps the report open;
             // Escape then means Continue.
-            if (!c.detailsShown)
+            if (!c.detailsShown) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isVisible(); })) << "the keys closed the report";
+            }
             if (report.isVisible())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
