@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins qt6-gtk-platformtheme libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick dbus tesseract-ocr tesseract-ocr-eng openbox
   xdg-utils

@@ -4,9 +4,11 @@
 #include "FailureReportDialog.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QWidget>
@@ -78,11 +80,46 @@ QString loadedModules()
     return modules.join(QLatin1Char('\n'));
 }
 
+// The owner of the modal dialog that closed last, until a window is activated again. A window
+// system may hand the activation back to it only after the dialog's handler has gone on (X11
+// does, through the window manager); in between, that owner is the window in the foreground.
+QPointer<QWidget>& ownerOfClosedDialog()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+class ForegroundWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            ownerOfClosedDialog() = nullptr;
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            const auto* dialog = static_cast<QWidget*>(watched);
+            if (dialog->isWindow() && dialog->isModal() && dialog->parentWidget())
+                ownerOfClosedDialog() = dialog->parentWidget()->window();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchForeground()
+{
+    qApp->installEventFilter(new ForegroundWatch(qApp));
+}
+Q_COREAPP_STARTUP_FUNCTION(watchForeground)
+
+// The title of the program's window in the foreground.
 QString reportCaption()
 {
-    const QWidget* active = QApplication::activeWindow();
-    if (active && !active->windowTitle().isEmpty())
-        return active->windowTitle();
+    const QWidget* foreground = QApplication::activeWindow();
+    if (!foreground && ownerOfClosedDialog() && ownerOfClosedDialog()->isVisible())
+        foreground = ownerOfClosedDialog();
+    if (foreground && !foreground->windowTitle().isEmpty())
+        return foreground->windowTitle();
     return QStringLiteral("Application Error");
 }
 

@@ -1,4 +1,5 @@
 #include "FailureReportDialog.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -152,13 +153,23 @@ void FailureReportDialog::fitWidthTo(int availableWidth)
     adjustSize();
 }
 
+// Centred in the working area as every window opens, its frame counted, and with its frame no
+// wider than the area.
+void FailureReportDialog::placeIn(const WorkingArea& area)
+{
+    // A window manager frames a window of fixed size without handles to resize it by: the size
+    // is fixed before the frame is asked for.
+    layout()->activate();
+    const QMargins frame = expectedFrameMargins(*this);
+    const qreal roomInside = (area.devicePixels().width() - frame.left() - frame.right()) / area.ratio;
+    fitWidthTo(static_cast<int>(roomInside));
+    setGeometry(centredInWorkingArea(size(), frame, area));
+}
+
 ReportAnswer FailureReportDialog::ask()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        fitWidthTo(area.width());
-        move(area.center() - rect().center());
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        placeIn(workingAreaOf(*screen));
     answer_ = ReportAnswer::Continue;
     continueButton_->setFocus();
     exec();

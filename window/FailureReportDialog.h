@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace folvane {
 
+struct WorkingArea;
+
 // The modal report for a failure that escaped an event handler.
 class FailureReportDialog : public QDialog {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
 private:
     void toggleDetails();
     void fitWidthTo(int availableWidth);
+    void placeIn(const WorkingArea& area);
 
     QLabel* text_ = nullptr;
     QPlainTextEdit* detailsBox_ = nullptr;

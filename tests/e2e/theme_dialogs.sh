@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Under GTK's platform theme, as on a GNOME desktop, the real program still opens its own file
-# dialogs: Add Files takes a typed name and then a selection of the whole listing made with a
-# real click and Ctrl+A (the folder in it left out, a name with quotes taken whole), and Export
-# writes what was added.
+# Under a desktop's platform theme, GTK's as on a GNOME desktop and the desktop portal's as in a
+# sandbox, the real program still opens its own file dialogs: Add Files takes a typed name and
+# then a selection of the whole listing made with a real click and Ctrl+A (the folder in it left
+# out, a name with quotes taken whole), and Export writes what was added.
+# theme_dialogs.sh PROGRAM [THEME]: without a theme, once under each of the two.
 set -euo pipefail
 program=$(realpath "$1")
+theme=${2:-}
+# Each run on a session bus of its own, as a desktop has one: the portal's theme talks to the
+# desktop through it, and no run may reach the desktop of the user running the tests.
+if [ -z "$theme" ]; then
+  for theme in gtk3 xdgdesktopportal; do dbus-run-session -- bash "${BASH_SOURCE[0]}" "$program" "$theme"; done
+  exit 0
+fi
+echo "under the platform theme '$theme'"
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 start_x_server
@@ -18,10 +27,13 @@ make_pdf "$pdfs/\"both\".pdf" 3
 make_pdf "$pdfs/-dash.pdf" 4
 
 cd "$pdfs"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=$theme \
   "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 main_window=$(wait_for_window Folvane)
+# Qt goes on without a theme it cannot load: the test judges only a theme that is in the program.
+grep -q "/platformthemes/libq$theme\.so\$" "/proc/$app_pid/maps" ||
+  fail "the platform theme '$theme' is not loaded: no libq$theme.so in the program"
 activate "$main_window"
 
 open_add_files() {
@@ -65,4 +77,4 @@ head -c "$(stat -c %s "$work/expected-head.csv")" "$work/list.csv" | cmp -s - "$
   { od -c "$work/list.csv" | head -20; fail "the typed name was not added first, alone"; }
 tail -n +3 "$work/list.csv" | sort | cmp -s - "$work/expected-all.csv" ||
   { od -c "$work/list.csv" | head -40; fail "Ctrl+A did not add every listed file, and only files"; }
-echo "theme dialogs: passed"
+echo "theme dialogs under '$theme': passed"

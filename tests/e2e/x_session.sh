@@ -98,7 +98,11 @@ screen_numbers() { # Xvfb options -> the number of each -screen
 
 # Real input. The program reads its input in the order the server delivers it, so a step only
 # waits for what it needs to see, never for a while after a key.
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+focus() { # window id; on return the window has the keyboard focus
+  poll_until "$step_limit" focus_given "$1" ||
+    fail "the window '$(xdotool getwindowname "$1" 2>/dev/null || true)' ($1) did not take the keyboard focus"
+}
+focus_given() { xdotool windowfocus "$1" 2>/dev/null && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
 keys() { xdotool key --delay 80 "$@"; }
 type_text() { xdotool type --delay 20 "$1"; }

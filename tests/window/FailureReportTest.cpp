@@ -3,6 +3,7 @@
 #include "FailureReportDialog.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,6 +58,48 @@ TEST(FailureGuardTest, CaptionIsTheActiveWindowsTitle)
     ASSERT_EQ(recorder.reports.size(), 2u);
     EXPECT_EQ(recorder.reports[0].caption, "Folvane");
     EXPECT_FALSE(recorder.reports[1].caption.isEmpty());
+}
+
+// A window system may hand the activation back to the owner of a modal dialog that closed only
+// after the dialog's handler has gone on, as X11 does through the window manager: a failure in
+// between, with no window active, belongs to the owner then.
+TEST(FailureGuardTest, CaptionIsTheTitleOfTheWindowAClosedDialogHandsTheForegroundBackTo)
+{
+    enum class Then { Nothing, OwnerActivatedAndLeft, OwnerClosed };
+    struct Case {
+        const char* what;
+        QString ownerTitle;
+        Then then;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"no window active yet", "Folvane", Then::Nothing, "Folvane"},
+        {"the owner has no title", "", Then::Nothing, "Application Error"},
+        {"the owner was active again, then another program came to the front", "Folvane",
+         Then::OwnerActivatedAndLeft, "Application Error"},
+        {"the owner closed too", "Folvane", Then::OwnerClosed, "Application Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow owner;
+        owner.setWindowTitle(c.ownerTitle);
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        QDialog dialog(&owner);
+        testing::whenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        if (c.then == Then::OwnerActivatedAndLeft)
+            QApplication::setActiveWindow(&owner);
+        if (c.then == Then::OwnerClosed)
+            owner.close();
+        QApplication::setActiveWindow(nullptr);
+
+        ReportRecorder recorder;
+        FailureGuard::run([] { throw Failure("No space left on device"); });
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0].caption, c.caption);
+    }
 }
 
 TEST(FailureGuardTest, MessageEndsInExactlyOneFullStop)
@@ -209,8 +252,9 @@ TEST_F(FailureReportDialogTest, KeysPressTheButtonsAndContinueHasTheFocusFirst)
             detailsShown = report.findChild<QPlainTextEdit*>("detailsText")->isVisible();
             // An access key clicks its button a moment later. Details keeps the report open;
             // Escape then means Continue.
-            if (!c.detailsShown)
+            if (!c.detailsShown) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isVisible(); })) << "the keys closed the report";
+            }
             if (report.isVisible())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
