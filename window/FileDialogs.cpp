@@ -98,10 +98,11 @@ NameBoxDialog::NameBoxDialog(QWidget* parent)
     hideNameCompletionOnEachFolder();
 }
 
-// Qt's dialog selects in its listing what its name box names, also when the text is its own
-// echo of a selection, and by its own reading of names; read back, a name that holds a quote
-// selects some other file or the folder itself. It answers every change of the name box's text
-// so; that is taken from it, and only what the user types selects, as the dialog reads it.
+// Qt's dialog answers every change of its name box's text by its own reading of it: it selects
+// in its listing what the text names, also when the text is its own echo of a selection (read
+// back, a name that holds a quote selects some other file or the folder itself), and greys its
+// accept button out or offers it. Both answers are taken from it: only what the user types
+// selects, as this dialog reads it, and offerAccept keeps the button.
 void NameBoxDialog::selectOnlyWhatIsTyped()
 {
     if (!disconnect(nameBox_, &QLineEdit::textChanged, this, nullptr))

@@ -348,6 +348,7 @@ TEST_F(AddFilesDialogTest, TypedNamesAreTakenInTheTypedOrderWhateverTheListingSh
         {R"("zero.pdf" "inner/deep.pdf")", {"zero.pdf", "deep.pdf"}, {}, {}, {}},
         {R"("zero.pdf" "nothere.pdf")", {}, {}, notFound("nothere.pdf"), here},
         {"nothere.pdf", {}, {}, notFound("nothere.pdf"), here},
+        {"notes.txt/", {}, {}, notFound("notes.txt/"), here},
         {"inner", {}, {}, {}, here + "/inner"},
     };
     for (const Case& c : cases) {
@@ -377,7 +378,8 @@ TEST_F(AddFilesDialogTest, TypedNamesAreTakenInTheTypedOrderWhateverTheListingSh
 
 // A typed name stands for the file it names, whatever quotes it holds: the whole text when it
 // names a file, otherwise the names of the list the dialog writes, text outside quotes a name as
-// well. A name that does not exist is refused, never taken for another file.
+// well. A name that does not exist is refused, never taken for another file; while it is typed,
+// the listing selects the files it names and no other.
 TEST_F(AddFilesDialogTest, TypedNamesHoldingQuotesAreTheFilesTheyName)
 {
     for (const char* name : {"quo\"te.pdf", "te.pdf", "one.pdf", "two.pdf", "o.pdf"})
@@ -387,24 +389,31 @@ TEST_F(AddFilesDialogTest, TypedNamesHoldingQuotesAreTheFilesTheyName)
         QString typed;
         QStringList added;
         QString said;
+        QStringList selected; // in the listing's order
     };
     const Case cases[] = {
-        {R"(quo"te.pdf)", {R"(quo"te.pdf)"}, {}},
-        {here + R"(/quo"te.pdf)", {R"(quo"te.pdf)"}, {}},
-        {R"("one.pdf" two.pdf)", {"one.pdf", "two.pdf"}, {}},
-        {R"(two.pdf "one.pdf")", {"two.pdf", "one.pdf"}, {}},
-        {R"("quo"te.pdf" "te.pdf")", {R"(quo"te.pdf)", "te.pdf"}, {}},
-        {R"(qu"o.pdf)", {}, notFound(R"(qu"o.pdf)")},
-        {R"("one.pdf" "two.p)", {}, notFound(R"("two.p)")},
+        {R"(quo"te.pdf)", {R"(quo"te.pdf)"}, {}, {R"(quo"te.pdf)"}},
+        {here + R"(/quo"te.pdf)", {R"(quo"te.pdf)"}, {}, {R"(quo"te.pdf)"}},
+        {R"("one.pdf" two.pdf)", {"one.pdf", "two.pdf"}, {}, {"one.pdf", "two.pdf"}},
+        {R"(two.pdf "one.pdf")", {"two.pdf", "one.pdf"}, {}, {"one.pdf", "two.pdf"}},
+        {R"("quo"te.pdf" "te.pdf")", {R"(quo"te.pdf)", "te.pdf"}, {}, {R"(quo"te.pdf)", "te.pdf"}},
+        {R"(qu"o.pdf)", {}, notFound(R"(qu"o.pdf)"), {}},
+        {R"("one.pdf" "two.p)", {}, notFound(R"("two.p)"), {"one.pdf"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         window->ClearAll();
         QString said;
+        QStringList selected;
         inDialog(5, [&](QFileDialog* dialog) {
             typeName(dialog, c.typed);
+            QModelIndexList rows = shownFiles(dialog)->selectionModel()->selectedRows();
+            std::sort(rows.begin(), rows.end());
+            for (const QModelIndex& row : std::as_const(rows))
+                selected << row.data().toString();
             said = clickOpen(dialog);
         });
+        EXPECT_EQ(selected, c.selected);
         EXPECT_EQ(said, c.said);
         EXPECT_EQ(column(0), c.added);
         for (const QString& path : column(2))
