@@ -4,13 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-class QAbstractItemView;
 class QDialogButtonBox;
 class QFileSystemModel;
 class QHideEvent;
 class QLineEdit;
 class QListView;
-class QPushButton;
 class QTreeView;
 
 namespace folvane {
