@@ -2,9 +2,9 @@
 
 #include "DesignScale.h"
 #include "ExportTarget.h"
+#include "Failure.h"
+#include "TypedNames.h"
 
-#include <QAbstractItemView>
-#include <QAbstractProxyModel>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -31,47 +31,20 @@ const QString kCsvFileType = QStringLiteral("CSV File");
 const QString kCsvFilter = kCsvFileType + QStringLiteral(" (*.csv)");
 const QString kAnyFileFilter = QStringLiteral("*.* (*)");
 
-// The name box, the listing, the file types that match in any letter case and "*.*" listing
-// every file are those of Qt's own dialog. A platform theme (GTK's, on a GNOME desktop) would
-// put its own dialog in its place, one without them.
-void useQtsOwnDialog(QFileDialog& dialog)
+[[noreturn]] void failWithoutQtsPart(const QString& part)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    throw Failure(QStringLiteral("The file dialog cannot be shown: Qt's dialog has no part '%1'.").arg(part).toStdString());
 }
 
-QLineEdit* nameBoxOf(const QFileDialog& dialog)
+// The program reaches into Qt's dialog by the names of its parts; a Qt release that names them
+// otherwise stops here, when the dialog is made, not later on a missing part.
+template <typename Part>
+Part* partOf(const QFileDialog& dialog, const QString& name)
 {
-    return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-}
-
-// The completion list of the name box is a window of its own: it must not stay over the dialog
-// once the dialog has moved on (to another folder, or past an Enter that left it open), nor
-// outlive it on screen.
-void hideNameCompletion(const QFileDialog& dialog)
-{
-    const QLineEdit* nameBox = nameBoxOf(dialog);
-    if (QCompleter* completer = nameBox ? nameBox->completer() : nullptr)
-        completer->popup()->hide();
-}
-
-void hideNameCompletionOnEachFolder(QFileDialog& dialog)
-{
-    if (auto* model = dialog.findChild<QFileSystemModel*>())
-        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, [&dialog] { hideNameCompletion(dialog); });
-}
-
-// Several names are typed as "one" "two" ...; without a quote the whole text is one name.
-QStringList typedNames(const QString& typed)
-{
-    if (!typed.contains(QLatin1Char('"')))
-        return typed.isEmpty() ? QStringList() : QStringList{typed};
-    const QStringList parts = typed.split(QLatin1Char('"'));
-    QStringList names;
-    for (qsizetype i = 1; i < parts.size(); i += 2) {
-        if (!parts[i].isEmpty())
-            names << parts[i];
-    }
-    return names;
+    auto* part = dialog.findChild<Part*>(name);
+    if (!part)
+        failWithoutQtsPart(name);
+    return part;
 }
 
 bool isHomeRelative(const QString& name)
@@ -80,28 +53,149 @@ bool isHomeRelative(const QString& name)
 }
 
 // A typed name from the dialog's folder, or from the home folder after "~" unless the folder
-// holds that very name.
+// holds that very name. A name that ends in "/" names a folder and keeps its "/".
 QString resolvedName(const QDir& folder, const QString& name)
 {
     const QString inFolder = QDir::cleanPath(folder.absoluteFilePath(name));
-    if (isHomeRelative(name) && !QFileInfo::exists(inFolder))
-        return QDir::cleanPath(QDir::homePath() + name.mid(1));
-    return inFolder;
+    QString path = isHomeRelative(name) && !QFileInfo::exists(inFolder) ? QDir::cleanPath(QDir::homePath() + name.mid(1))
+                                                                         : inFolder;
+    if (name.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+QString notFoundMessage(const QString& name)
+{
+    const QString shown = QFileInfo(name).fileName();
+    return QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+        .arg(shown.isEmpty() ? name : shown);
 }
 
 } // namespace
 
-AddFilesDialog::AddFilesDialog(QWidget* parent, const DesignScale& scale)
-    : QFileDialog(parent), confirmedFilter_(kPdfFilter)
+// --- NameBoxDialog -------------------------------------------------------------------------
+
+NameBoxDialog::NameBoxDialog(QWidget* parent)
+    : QFileDialog(parent)
 {
-    useQtsOwnDialog(*this);
+    // The name box, the listing, the file types that match in any letter case and "*.*" listing
+    // every file are those of Qt's own dialog. A platform theme (GTK's, on a GNOME desktop) would
+    // put its own dialog in its place, one without them.
+    setOption(QFileDialog::DontUseNativeDialog);
+    nameBox_ = partOf<QLineEdit>(*this, QStringLiteral("fileNameEdit"));
+    listing_ = partOf<QListView>(*this, QStringLiteral("listView")); // the detail view shares its model and selection
+    details_ = partOf<QTreeView>(*this, QStringLiteral("treeView"));
+    buttons_ = partOf<QDialogButtonBox>(*this, QStringLiteral("buttonBox"));
+    files_ = qobject_cast<QFileSystemModel*>(listing_->model());
+    if (!files_)
+        failWithoutQtsPart(QStringLiteral("QFileSystemModel"));
+    selectOnlyWhatIsTyped();
+    connect(listing_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!nameBox_->hasFocus())
+            noteTheDialogsOwnText();
+    });
+    offerAcceptForAnyChoice();
+    hideNameCompletionOnEachFolder();
+}
+
+// Qt's dialog answers every change of its name box's text by its own reading of it: it selects
+// in its listing what the text names, also when the text is its own echo of a selection (read
+// back, a name that holds a quote selects some other file or the folder itself), and greys its
+// accept button out or offers it. Both answers are taken from it: only what the user types
+// selects, as this dialog reads it, and offerAccept keeps the button.
+void NameBoxDialog::selectOnlyWhatIsTyped()
+{
+    if (!disconnect(nameBox_, &QLineEdit::textChanged, this, nullptr))
+        throw Failure("The file dialog cannot be shown: Qt's dialog does not answer its name box as expected.");
+    connect(nameBox_, &QLineEdit::textEdited, this, &NameBoxDialog::selectWhatIsTyped);
+}
+
+void NameBoxDialog::selectWhatIsTyped()
+{
+    const QModelIndex shown = listing_->rootIndex();
+    QItemSelection named;
+    for (const QString& path : typedPaths()) {
+        const QModelIndex row = files_->index(path);
+        if (row.isValid() && row.parent() == shown)
+            named.select(row, row);
+    }
+    listing_->selectionModel()->select(named, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// What the dialog writes into the name box itself (the names of the selected files, or the
+// remembered file) stands for the selection; anything else there was typed.
+void NameBoxDialog::noteTheDialogsOwnText()
+{
+    ownText_ = nameBox_->text();
+}
+
+bool NameBoxDialog::nameBoxHoldsTypedNames() const
+{
+    return nameBox_->isModified() || nameBox_->text() != ownText_;
+}
+
+// Qt's dialog greys its accept button out for a name its listing does not show (a hidden file,
+// one the file type leaves out, one that is no regular file, a missing one) and by its own
+// reading of the name box. The button stays offered whenever there is a name or a selection.
+void NameBoxDialog::offerAcceptForAnyChoice()
+{
+    connect(nameBox_, &QLineEdit::textChanged, this, &NameBoxDialog::offerAccept);
+    connect(listing_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &NameBoxDialog::offerAccept);
+    connect(listing_->selectionModel(), &QItemSelectionModel::currentChanged, this, &NameBoxDialog::offerAccept);
+}
+
+void NameBoxDialog::offerAccept()
+{
+    const auto which = acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open;
+    if (QPushButton* button = buttons_->button(which))
+        button->setEnabled(!nameBox_->text().isEmpty() || listing_->selectionModel()->hasSelection());
+}
+
+NameBoxDialog::Listed NameBoxDialog::selectedInListing() const
+{
+    QModelIndexList rows = listing_->selectionModel()->selectedRows();
+    rows.removeIf([shown = listing_->rootIndex()](const QModelIndex& row) { return row.parent() != shown; });
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    Listed listed;
+    for (const QModelIndex& row : std::as_const(rows))
+        (files_->isDir(row) ? listed.folders : listed.files) << files_->filePath(row);
+    return listed;
+}
+
+void NameBoxDialog::openFolder(const QString& path)
+{
+    setDirectory(path);
+    nameBox_->clear();
+}
+
+// The completion list of the name box is a window of its own: it must not stay over the dialog
+// once the dialog has moved on (to another folder, or past an Enter that left it open), nor
+// outlive it on screen.
+void NameBoxDialog::hideNameCompletion()
+{
+    if (QCompleter* completer = nameBox_->completer())
+        completer->popup()->hide();
+}
+
+void NameBoxDialog::hideNameCompletionOnEachFolder()
+{
+    connect(files_, &QFileSystemModel::rootPathChanged, this, &NameBoxDialog::hideNameCompletion);
+}
+
+void NameBoxDialog::hideEvent(QHideEvent* event)
+{
+    hideNameCompletion();
+    QFileDialog::hideEvent(event);
+}
+
+// --- AddFilesDialog ------------------------------------------------------------------------
+
+AddFilesDialog::AddFilesDialog(QWidget* parent, const DesignScale& scale)
+    : NameBoxDialog(parent), confirmedFilter_(kPdfFilter)
+{
     setNameFilters({kPdfFilter, kAllFilesFilter});
     resize(scale.size(800, 500).boundedTo(screen()->availableGeometry().size()));
     fitFileDetailsToEachListing();
-    selectOnlyWhatIsTyped();
-    noteTheDialogsOwnText();
-    offerOpenForAnyChoice();
-    hideNameCompletionOnEachFolder(*this);
     connect(this, &QFileDialog::filterSelected, this, &AddFilesDialog::listEveryFileUnderAllFiles);
 }
 
@@ -118,7 +212,7 @@ QStringList AddFilesDialog::chooseFiles()
     setFileMode(QFileDialog::ExistingFiles);
     setWindowTitle(QStringLiteral("Add Files"));
     showFileName();
-    offerOpen();
+    offerAccept();
     chosen_.clear();
     if (exec() != QDialog::Accepted)
         return {};
@@ -129,7 +223,7 @@ QStringList AddFilesDialog::chooseFiles()
 
 void AddFilesDialog::accept()
 {
-    hideNameCompletion(*this);
+    hideNameCompletion();
     if (!nameBoxHoldsTypedNames()) {
         const Listed listed = selectedInListing();
         if (!listed.files.isEmpty())
@@ -140,85 +234,31 @@ void AddFilesDialog::accept()
     takeTypedNames();
 }
 
-void AddFilesDialog::hideEvent(QHideEvent* event)
+QStringList AddFilesDialog::typedNamesInBox() const
 {
-    hideNameCompletion(*this);
-    QFileDialog::hideEvent(event);
+    const QDir folder = directory();
+    return typedNames(nameBox()->text(),
+                      [&folder](const QString& name) { return QFileInfo::exists(resolvedName(folder, name)); });
 }
 
-// Qt's dialog selects in its listing what its name box names, also when the text is its own
-// echo of a selection; read back, a name that holds a quote selects some other file or the
-// folder itself. Only what the user types selects.
-void AddFilesDialog::selectOnlyWhatIsTyped()
+QStringList AddFilesDialog::typedPaths() const
 {
-    QLineEdit* box = nameBox();
-    if (disconnect(box, SIGNAL(textChanged(QString)), this, SLOT(_q_autoCompleteFileName(QString)))) {
-        connect(box, &QLineEdit::textEdited, this, [this](const QString& text) {
-            QMetaObject::invokeMethod(this, "_q_autoCompleteFileName", Q_ARG(QString, text));
-        });
-    }
-}
-
-// What the dialog writes into the name box itself (the names of the selected files, or the
-// remembered file) stands for the selection; anything else there was typed.
-void AddFilesDialog::noteTheDialogsOwnText()
-{
-    connect(listing()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!nameBox()->hasFocus())
-            ownText_ = nameBox()->text();
-    });
-}
-
-bool AddFilesDialog::nameBoxHoldsTypedNames() const
-{
-    return nameBox()->isModified() || nameBox()->text() != ownText_;
-}
-
-// Qt's dialog greys Open out for a name its listing does not show: a hidden file, one the file
-// type leaves out, one that is no regular file, a missing one. Open stays offered whenever there
-// is a name or a selection; pressing it takes the names or says which one is missing.
-void AddFilesDialog::offerOpenForAnyChoice()
-{
-    connect(nameBox(), &QLineEdit::textChanged, this, &AddFilesDialog::offerOpen);
-    connect(listing()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AddFilesDialog::offerOpen);
-    connect(listing()->selectionModel(), &QItemSelectionModel::currentChanged, this, &AddFilesDialog::offerOpen);
-}
-
-void AddFilesDialog::offerOpen()
-{
-    if (QPushButton* open = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open))
-        open->setEnabled(!nameBox()->text().isEmpty() || listing()->selectionModel()->hasSelection());
-}
-
-// The rows selected in the shown folder, in the order the listing shows them.
-AddFilesDialog::Listed AddFilesDialog::selectedInListing() const
-{
-    const QAbstractItemView* view = listing();
-    QModelIndexList rows = view->selectionModel()->selectedRows();
-    rows.removeIf([root = view->rootIndex()](const QModelIndex& row) { return row.parent() != root; });
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    const QAbstractProxyModel* proxy = proxyModel();
-    const auto* model = qobject_cast<const QFileSystemModel*>(proxy ? proxy->sourceModel() : view->model());
-    Listed listed;
-    for (const QModelIndex& row : std::as_const(rows)) {
-        const QModelIndex file = proxy ? proxy->mapToSource(row) : row;
-        (model->isDir(file) ? listed.folders : listed.files) << model->filePath(file);
-    }
-    return listed;
+    const QDir folder = directory();
+    QStringList paths;
+    for (const QString& name : typedNamesInBox())
+        paths << resolvedName(folder, name);
+    return paths;
 }
 
 // Typed names are taken in the order typed; what exists but cannot be counted is left to the
 // counting, which says why.
 void AddFilesDialog::takeTypedNames()
 {
-    const QDir folder = directory();
-    QStringList paths;
-    for (const QString& name : typedNames(nameBox()->text())) {
-        paths << resolvedName(folder, name);
-        if (!QFileInfo::exists(paths.constLast())) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-                                     .arg(QFileInfo(name).fileName()));
+    const QStringList names = typedNamesInBox();
+    const QStringList paths = typedPaths();
+    for (qsizetype name = 0; name < names.size(); ++name) {
+        if (!QFileInfo::exists(paths[name])) {
+            QMessageBox::warning(this, windowTitle(), notFoundMessage(names[name]));
             return;
         }
     }
@@ -226,12 +266,6 @@ void AddFilesDialog::takeTypedNames()
         return openFolder(paths.constFirst());
     if (!paths.isEmpty())
         choose(paths);
-}
-
-void AddFilesDialog::openFolder(const QString& path)
-{
-    setDirectory(path);
-    nameBox()->clear();
 }
 
 void AddFilesDialog::choose(const QStringList& paths)
@@ -245,31 +279,17 @@ void AddFilesDialog::showFileName()
 {
     selectFile(fileName_);
     if (QFileInfo(fileName_).isAbsolute() && QFileInfo::exists(fileName_)) {
-        auto* model = qobject_cast<QFileSystemModel*>(listing()->model());
-        if (const QModelIndex file = model ? model->index(fileName_) : QModelIndex(); file.isValid())
+        if (const QModelIndex file = files()->index(fileName_); file.isValid())
             listing()->selectionModel()->select(file, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    ownText_ = nameBox()->text();
-}
-
-QLineEdit* AddFilesDialog::nameBox() const
-{
-    return nameBoxOf(*this);
-}
-
-// The plain list; the detail view shares its model and selection.
-QAbstractItemView* AddFilesDialog::listing() const
-{
-    return findChild<QListView*>(QStringLiteral("listView"));
+    noteTheDialogsOwnText();
 }
 
 void AddFilesDialog::listEveryFileUnderAllFiles(const QString& filter)
 {
     // "*.*" stands for every file, also one without an extension.
-    if (filter != kAllFilesFilter)
-        return;
-    for (QFileSystemModel* model : findChildren<QFileSystemModel*>())
-        model->setNameFilters({QStringLiteral("*")});
+    if (filter == kAllFilesFilter)
+        files()->setNameFilters({QStringLiteral("*")});
 }
 
 // Qt's own dialog starts its detail columns too narrow for a size, a file type or a date, and
@@ -277,46 +297,85 @@ void AddFilesDialog::listEveryFileUnderAllFiles(const QString& filter)
 // show.
 void AddFilesDialog::fitFileDetailsToEachListing()
 {
-    auto* model = findChild<QFileSystemModel*>();
-    auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!model || !view)
-        return;
-    connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+    QTreeView* view = details();
+    connect(files(), &QFileSystemModel::directoryLoaded, view, [view] {
         for (int column = 1; column < view->header()->count(); ++column)
             view->resizeColumnToContents(column);
     });
 }
 
+// --- ExportDialog --------------------------------------------------------------------------
+
 ExportDialog::ExportDialog(QWidget* parent)
-    : QFileDialog(parent, QStringLiteral("Export CSV"))
+    : NameBoxDialog(parent)
 {
-    useQtsOwnDialog(*this);
     setAcceptMode(QFileDialog::AcceptSave);
     setOption(QFileDialog::HideNameFilterDetails);
     setNameFilters({kCsvFilter, kAnyFileFilter});
-    hideNameCompletionOnEachFolder(*this);
+    setWindowTitle(QStringLiteral("Export CSV"));
+}
+
+QString ExportDialog::chooseFile()
+{
+    chosen_.clear();
+    if (exec() != QDialog::Accepted)
+        return {};
+    return chosen_;
 }
 
 void ExportDialog::accept()
 {
-    hideNameCompletion(*this);
-    // With the pattern hidden the dialog names the chosen type by its bare label.
-    const bool csv = selectedNameFilter().startsWith(kCsvFileType);
-    setDefaultSuffix(csv ? QStringLiteral("csv") : QString());
-    const QStringList chosen = selectedFiles();
-    if (!chosen.isEmpty()) {
-        if (const QString refusal = exportRefusal(chosen.constFirst()); !refusal.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), refusal);
-            return;
-        }
+    hideNameCompletion();
+    QString path;
+    if (!nameBoxHoldsTypedNames()) {
+        const Listed listed = selectedInListing();
+        path = (listed.files + listed.folders).value(0);
     }
-    QFileDialog::accept();
+    if (path.isEmpty())
+        path = typedPath();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).isDir())
+        return openFolder(path);
+    if (const QString refusal = exportRefusal(path); !refusal.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(), refusal);
+        return;
+    }
+    if (QFileInfo::exists(path) && !replaceAgreed(path))
+        return;
+    chosen_ = path;
+    QDialog::accept();
 }
 
-void ExportDialog::hideEvent(QHideEvent* event)
+QStringList ExportDialog::typedPaths() const
 {
-    hideNameCompletion(*this);
-    QFileDialog::hideEvent(event);
+    const QString path = typedPath();
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
+// The whole text is the one name, whatever it holds.
+QString ExportDialog::typedPath() const
+{
+    const QString typed = nameBox()->text();
+    if (typed.isEmpty())
+        return {};
+    const QString path = resolvedName(directory(), typed);
+    return QFileInfo(path).isDir() ? path : withTypeExtension(path);
+}
+
+QString ExportDialog::withTypeExtension(const QString& path) const
+{
+    // With the pattern hidden the dialog names the chosen type by its bare label.
+    const bool csv = selectedNameFilter().startsWith(kCsvFileType);
+    return csv && !QFileInfo(path).fileName().contains(QLatin1Char('.')) ? path + QStringLiteral(".csv") : path;
+}
+
+// Qt's own question, asked about the file that will be written.
+bool ExportDialog::replaceAgreed(const QString& path)
+{
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 } // namespace folvane

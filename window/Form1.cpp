@@ -458,9 +458,10 @@ void Form1::ExportToCSV()
 
     ExportDialog dialog(this);
     placeOnOwnerWhenShown(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = dialog.chooseFile();
+    if (path.isEmpty())
         return;
-    writeWholeFile(dialog.selectedFiles().constFirst(), text);
+    writeWholeFile(path, text);
 }
 
 // --- Launches ------------------------------------------------------------------------------

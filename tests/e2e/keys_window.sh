@@ -60,12 +60,7 @@ last_opened() { # waits for the launch number $1 and names its file
 
 # Three rows through the real open dialog; the first is then the one selected row.
 add_three_files() {
-  keys alt+f a
-  dialog=$(wait_for_window "Add Files")
-  focus "$dialog"
-  type_text '"one.pdf" "two.pdf" "three.pdf"'
-  keys Return
-  poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open"
+  add_typed_files '"one.pdf" "two.pdf" "three.pdf"'
   focus "$main_window"
 }
 

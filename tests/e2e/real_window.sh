@@ -52,12 +52,7 @@ poll_until "$step_limit" gone About || fail "the About box stayed open"
 focus "$main_window"
 
 echo "File > Add files, typing two names into the real dialog"
-keys alt+f a
-dialog=$(wait_for_window "Add Files")
-focus "$dialog"
-type_text '"first.pdf" "second.pdf"'
-keys Return
-poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open"
+add_typed_files '"first.pdf" "second.pdf"'
 focus "$main_window"
 
 # The status strip, read off the screen once it shows the figures of the two files.

@@ -49,13 +49,8 @@ closed_or_fail() { # window name, what was done
 }
 
 echo "Add Files, a typed name"
-open_add_files
-type_text one.pdf
-# Enter once the dialog shows what was typed: a dialog still completing the name may take the
-# key for its completion.
-capture_settled "$dialog" "$work/typed.png"
-keys Return
-closed_or_fail "Add Files" "a typed name"
+focus "$main_window"
+add_typed_files one.pdf
 
 echo "Add Files, a click into the listing and Ctrl+A"
 open_add_files

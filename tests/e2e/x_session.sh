@@ -124,6 +124,22 @@ wait_for_exit() { # -> the program's exit code as this function's status
   wait "$app_pid"
 }
 
+# File > Add files from the focused main window, the names typed into the open dialog; true once
+# the dialog has taken them and closed.
+add_typed_files() { # typed names
+  keys alt+f a
+  local dialog
+  dialog=$(wait_for_window "Add Files")
+  focus "$dialog"
+  type_text "$1"
+  # Enter once the dialog shows what was typed: a dialog still completing the name may take the
+  # key for its completion.
+  capture_settled "$dialog" "$work/typed.png"
+  keys Return
+  poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open after '$1' was typed"
+  ! program_ended || fail "the program ended after '$1' was typed"
+}
+
 # Tools > Export from the focused main window, the path typed into the save dialog; true once
 # the file has been written.
 export_list_to() { # path

@@ -92,6 +92,13 @@ protected:
         return QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= files; }, 60000);
     }
 
+    // The name box's completion list, a window of its own, comes up a little after the key that
+    // calls for it: true once it shows.
+    static bool completionListShows()
+    {
+        return QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000);
+    }
+
     // The given names in the order the dialog lists them at this moment: it sorts a folder a
     // little after it has listed it.
     static QStringList inListedOrder(QFileDialog* dialog, QStringList names)
@@ -341,6 +348,7 @@ TEST_F(AddFilesDialogTest, TypedNamesAreTakenInTheTypedOrderWhateverTheListingSh
         {R"("zero.pdf" "inner/deep.pdf")", {"zero.pdf", "deep.pdf"}, {}, {}, {}},
         {R"("zero.pdf" "nothere.pdf")", {}, {}, notFound("nothere.pdf"), here},
         {"nothere.pdf", {}, {}, notFound("nothere.pdf"), here},
+        {"notes.txt/", {}, {}, notFound("notes.txt/"), here},
         {"inner", {}, {}, {}, here + "/inner"},
     };
     for (const Case& c : cases) {
@@ -365,6 +373,83 @@ TEST_F(AddFilesDialogTest, TypedNamesAreTakenInTheTypedOrderWhateverTheListingSh
         if (!c.report.isEmpty()) {
             EXPECT_TRUE(reports.reports.front().text.endsWith(c.report)) << reports.reports.front().text.toStdString();
         }
+    }
+}
+
+// A typed name stands for the file it names, whatever quotes it holds: the whole text when it
+// names a file, otherwise the names of the list the dialog writes, text outside quotes a name as
+// well. A name that does not exist is refused, never taken for another file; while it is typed,
+// the listing selects the files it names and no other.
+TEST_F(AddFilesDialogTest, TypedNamesHoldingQuotesAreTheFilesTheyName)
+{
+    for (const char* name : {"quo\"te.pdf", "te.pdf", "one.pdf", "two.pdf", "o.pdf"})
+        writePdf(folder, name, 1);
+    const QString here = QFileInfo(folder.path()).absoluteFilePath();
+    struct Case {
+        QString typed;
+        QStringList added;
+        QString said;
+        QStringList selected; // in the listing's order
+    };
+    const Case cases[] = {
+        {R"(quo"te.pdf)", {R"(quo"te.pdf)"}, {}, {R"(quo"te.pdf)"}},
+        {here + R"(/quo"te.pdf)", {R"(quo"te.pdf)"}, {}, {R"(quo"te.pdf)"}},
+        {R"("one.pdf" two.pdf)", {"one.pdf", "two.pdf"}, {}, {"one.pdf", "two.pdf"}},
+        {R"(two.pdf "one.pdf")", {"two.pdf", "one.pdf"}, {}, {"one.pdf", "two.pdf"}},
+        {R"("quo"te.pdf" "te.pdf")", {R"(quo"te.pdf)", "te.pdf"}, {}, {R"(quo"te.pdf)", "te.pdf"}},
+        {R"(qu"o.pdf)", {}, notFound(R"(qu"o.pdf)"), {}},
+        {R"("one.pdf" "two.p)", {}, notFound(R"("two.p)"), {"one.pdf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window->ClearAll();
+        QString said;
+        QStringList selected;
+        inDialog(5, [&](QFileDialog* dialog) {
+            typeName(dialog, c.typed);
+            QModelIndexList rows = shownFiles(dialog)->selectionModel()->selectedRows();
+            std::sort(rows.begin(), rows.end());
+            for (const QModelIndex& row : std::as_const(rows))
+                selected << row.data().toString();
+            said = clickOpen(dialog);
+        });
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(column(0), c.added);
+        for (const QString& path : column(2))
+            EXPECT_EQ(QFileInfo(path).absolutePath(), here);
+    }
+}
+
+// The name box's echo of a selection of names with quotes, edited by hand, is read as the list
+// it is: the names left in it are added.
+TEST_F(AddFilesDialogTest, AnEditedEchoAddsTheNamesLeftInIt)
+{
+    const QStringList names = {"\"start.pdf", "com,ma.pdf", "plain.pdf"};
+    for (const QString& name : names)
+        writePdf(folder, name, 1);
+    struct Case {
+        const char* erased;
+        int keys;
+    };
+    const Case cases[] = {{"the last name", 12}, {"the last name but its opening quote", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.erased);
+        window->ClearAll();
+        QString said;
+        inDialog(3, [&](QFileDialog* dialog) {
+            clickName(dialog, names[0]);
+            clickName(dialog, names[1], Qt::ControlModifier);
+            clickName(dialog, names[2], Qt::ControlModifier);
+            ASSERT_EQ(nameBoxOf(dialog)->text(), R"(""start.pdf" "com,ma.pdf" "plain.pdf")");
+            nameBoxOf(dialog)->setFocus();
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_End);
+            for (int key = 0; key < c.keys; ++key)
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Backspace);
+            said = clickOpen(dialog);
+        });
+        EXPECT_EQ(said, QString());
+        EXPECT_EQ(column(0), names.first(2));
     }
 }
 
@@ -436,7 +521,7 @@ TEST_F(AddFilesDialogTest, TheCompletionListGoesWhenATypedFolderOpens)
     QString said;
     inDialog(1, [&](QFileDialog* dialog) {
         typeName(dialog, "inn");
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+        ASSERT_TRUE(completionListShows())
             << "the completion list shows";
         typeName(dialog, "inner");
         EXPECT_EQ(pressEnter(dialog), QString());
@@ -446,7 +531,7 @@ TEST_F(AddFilesDialogTest, TheCompletionListGoesWhenATypedFolderOpens)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
         typeName(dialog, "dee");
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+        ASSERT_TRUE(completionListShows());
         EXPECT_EQ(pressEnter(dialog), notFound("dee"));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -462,12 +547,13 @@ TEST_F(AddFilesDialogTest, TheCompletionListGoesWhenATypedFolderOpens)
     QString exportShows;
     whenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
         dialog->setDirectory(folder.path());
         typeName(dialog, "inn");
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+        ASSERT_TRUE(completionListShows());
         typeName(dialog, "inner");
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dialog->directory().path()).absoluteFilePath() == inner; }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dialog->directory().path()).absoluteFilePath() == inner; }, 60000))
             << "the typed folder opened";
         exportOpen = dialog->isVisible();
         exportShows = QFileInfo(dialog->directory().path()).absoluteFilePath();
@@ -490,7 +576,7 @@ TEST_F(AddFilesDialogTest, NoCompletionListIsLeftOnScreen)
     const QString inner = QFileInfo(folder.filePath("inner")).absoluteFilePath();
     const auto typeAndEnter = [](QFileDialog* dialog, const QString& typed) {
         typeName(dialog, typed);
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+        ASSERT_TRUE(completionListShows())
             << "the completion list shows";
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         EXPECT_FALSE(dialog->isVisible());
@@ -499,7 +585,11 @@ TEST_F(AddFilesDialogTest, NoCompletionListIsLeftOnScreen)
     EXPECT_EQ(column(0), QStringList({"deep.pdf"}));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
-    whenModalOpens([&](QWidget* modal) { typeAndEnter(qobject_cast<QFileDialog*>(modal), inner + "/ol"); });
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        typeAndEnter(dialog, inner + "/ol");
+    });
     item("toolStripButton3")->trigger();
     testing::stopPendingModalPolls();
     EXPECT_TRUE(QFile::exists(inner + "/ol.csv"));

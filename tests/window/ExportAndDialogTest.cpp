@@ -1,7 +1,9 @@
 #include "AsOrdinaryUser.h"
 #include "Form1Fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,10 +65,13 @@ protected:
         EXPECT_TRUE(shown);
     }
 
-    // Types `typed` into the dialog's name box and presses Return, as a user would. Returns what
-    // the message box that came up said, if one did; the question before replacing a file is
-    // answered by `replace`, any other message is dismissed.
-    static QString confirmName(QFileDialog* dialog, const QString& typed, bool replace = false)
+    enum class Confirm { ByReturn, BySave };
+
+    // Types `typed` into the dialog's name box and presses Return, or clicks Save, as a user
+    // would. Returns what the message box that came up said, if one did; the question before
+    // replacing a file is answered by `replace`, any other message is dismissed.
+    static QString confirmName(QFileDialog* dialog, const QString& typed, bool replace = false,
+                               Confirm confirm = Confirm::ByReturn)
     {
         QString said;
         whenModalOpens([&said, replace](QWidget* modal) {
@@ -85,7 +90,10 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        if (confirm == Confirm::BySave)
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save), Qt::LeftButton);
+        else
+            QTest::keyClick(edit, Qt::Key_Return);
         testing::stopPendingModalPolls();
         return said;
     }
@@ -150,6 +158,7 @@ TEST_F(ExportAndDialogTest, TheExportDialogRefusesWhatCannotBeWrittenSaysWhyAndS
         {"missing/list.csv", "Could not find a part of the path '" + fullPath("missing/list.csv") + "'."},
         {"locked.csv", "The file '" + fullPath("locked.csv") + "' is read-only."},
         {"pipe", "The path '" + fullPath("pipe") + "' is not a regular file."},
+        {"missing/", "Could not find a part of the path '" + fullPath("missing") + "/'."},
     };
     if (root)
         refusals.push_back({"null", "The path '" + fullPath("null") + "' is not a regular file."});
@@ -167,6 +176,7 @@ TEST_F(ExportAndDialogTest, TheExportDialogRefusesWhatCannotBeWrittenSaysWhyAndS
         // A folder name opens that folder; then a good name is taken.
         EXPECT_EQ(confirmName(dialog, "inner"), QString());
         EXPECT_EQ(QDir(dialog->directory()), QDir(folder.filePath("inner")));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), QString());
         EXPECT_EQ(confirmName(dialog, "fine.csv"), QString());
         EXPECT_FALSE(dialog->isVisible());
     });
@@ -179,6 +189,95 @@ TEST_F(ExportAndDialogTest, TheExportDialogRefusesWhatCannotBeWrittenSaysWhyAndS
     }
     EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
     EXPECT_EQ(contentOf(folder.filePath("inner/fine.csv")), exportedText());
+}
+
+// The save dialog takes the whole typed text as the one name, whatever quotes it holds, from the
+// folder it shows or as a full path: that file alone is asked about and written, by Return or by
+// Save.
+TEST_F(ExportAndDialogTest, ATypedNameHoldingQuotesIsTheOneFileAskedAboutAndWritten)
+{
+    ReportRecorder recorder;
+    addOneFile();
+    QDir(folder.path()).mkdir("exp");
+    const QString exp = fullPath("exp");
+    writeFile(exp + "/list.csv", "old list");
+    writeFile(exp + "/my\"list.csv", "old mine");
+    struct Case {
+        QString typed;
+        QString written;
+        QString asked; // the question before replacing, if one comes
+        const char* type = "CSV File";
+    };
+    const Case cases[] = {
+        {exp + "/q\"uote", "q\"uote.csv", {}},
+        {exp + "/my \"Q3\" report", "my \"Q3\" report.csv", {}},
+        {"my\"list.csv", "my\"list.csv", "my\"list.csv already exists.\nDo you want to replace it?"},
+        {"new\"list", "new\"list.csv", {}},
+        {"report\"", "report\"", {}, "*.*"},
+    };
+    for (const Case& c : cases) {
+        for (const Confirm confirm : {Confirm::ByReturn, Confirm::BySave}) {
+            SCOPED_TRACE(c.typed.toStdString() + (confirm == Confirm::BySave ? ", Save" : ", Return"));
+            QFile::remove(exp + "/" + c.written);
+            if (!c.asked.isEmpty())
+                writeFile(exp + "/" + c.written, "old");
+            QString said;
+            bool closed = false;
+            inDialog("toolStripButton3", [&](QFileDialog* dialog) {
+                dialog->setDirectory(exp);
+                auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                types->setFocus();
+                while (types->currentIndex() + 1 < types->count() && types->currentText() != c.type)
+                    QTest::keyClick(types, Qt::Key_Down);
+                ASSERT_EQ(types->currentText(), c.type);
+                said = confirmName(dialog, c.typed, true, confirm);
+                closed = !dialog->isVisible();
+            });
+            EXPECT_EQ(said, c.asked);
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(contentOf(exp + "/" + c.written), exportedText());
+        }
+    }
+    EXPECT_TRUE(recorder.reports.empty()) << recorder.reports[0].text.toStdString();
+    EXPECT_EQ(contentOf(exp + "/list.csv"), "old list");
+    EXPECT_EQ(QDir(exp).entryList(QDir::Files, QDir::Name),
+              QStringList({"list.csv", "my \"Q3\" report.csv", "my\"list.csv", "new\"list.csv", "q\"uote.csv", "report\""}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"a.pdf", "exp"}));
+}
+
+// A file clicked in the listing is the name while the name box shows it as the dialog wrote it.
+TEST_F(ExportAndDialogTest, AClickedFileIsTheOneAskedAboutAndReplaced)
+{
+    ReportRecorder recorder;
+    addOneFile();
+    writeFile(folder.filePath("list.csv"), "old list");
+    writeFile(folder.filePath("my\"list.csv"), "old mine");
+    QString said;
+    inDialog("toolStripButton3", [&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 60000));
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                           Qt::DisplayRole, "my\"list.csv", 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        // Clicked as a user clicks, so that the focus moves to the listing.
+        const QPoint at = view->viewport()->mapTo(dialog, view->visualRect(found.first()).center());
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "my\"list.csv");
+        whenModalOpens([&said](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            said = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save), Qt::LeftButton);
+        testing::stopPendingModalPolls();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_EQ(said, "my\"list.csv already exists.\nDo you want to replace it?");
+    EXPECT_EQ(contentOf(folder.filePath("my\"list.csv")), exportedText());
+    EXPECT_EQ(contentOf(folder.filePath("list.csv")), "old list");
+    EXPECT_TRUE(recorder.reports.empty());
 }
 
 // A folder where the user may not create files: a new file there is refused in the dialog, and
