@@ -35,12 +35,7 @@ main_window=$(wait_for_window Folvane)
 activate "$main_window"
 
 echo "File > Add files, one typed name"
-keys alt+f a
-dialog=$(wait_for_window "Add Files")
-focus "$dialog"
-type_text one.pdf
-keys Return
-poll_until "$step_limit" gone "Add Files" || fail "the open dialog stayed open"
+add_typed_files one.pdf
 
 echo "Tools > Export onto the full disk"
 focus "$main_window"
