@@ -113,13 +113,31 @@ void NameBoxDialog::selectOnlyWhatIsTyped()
 void NameBoxDialog::selectWhatIsTyped()
 {
     const QModelIndex shown = listing_->rootIndex();
-    QItemSelection named;
+    QList<int> rows;
     for (const QString& path : typedPaths()) {
         const QModelIndex row = files_->index(path);
         if (row.isValid() && row.parent() == shown)
-            named.select(row, row);
+            rows << row.row();
     }
-    listing_->selectionModel()->select(named, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    listing_->selectionModel()->select(rowRanges(std::move(rows), shown),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// One range for each run of neighbouring rows: Qt's selection slows down with every range it
+// holds, and thousands of names typed or left from a select-all would each be one.
+QItemSelection NameBoxDialog::rowRanges(QList<int> rows, const QModelIndex& parent) const
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QItemSelection ranges;
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        ranges.append(QItemSelectionRange(files_->index(rows[first], 0, parent), files_->index(rows[last], 0, parent)));
+        first = last + 1;
+    }
+    return ranges;
 }
 
 // What the dialog writes into the name box itself (the names of the selected files, or the
@@ -254,11 +272,12 @@ QStringList AddFilesDialog::typedPaths() const
 // counting, which says why.
 void AddFilesDialog::takeTypedNames()
 {
-    const QStringList names = typedNamesInBox();
-    const QStringList paths = typedPaths();
-    for (qsizetype name = 0; name < names.size(); ++name) {
-        if (!QFileInfo::exists(paths[name])) {
-            QMessageBox::warning(this, windowTitle(), notFoundMessage(names[name]));
+    const QDir folder = directory();
+    QStringList paths;
+    for (const QString& name : typedNamesInBox()) {
+        paths << resolvedName(folder, name);
+        if (!QFileInfo::exists(paths.constLast())) {
+            QMessageBox::warning(this, windowTitle(), notFoundMessage(name));
             return;
         }
     }
@@ -367,7 +386,8 @@ QString ExportDialog::withTypeExtension(const QString& path) const
 {
     // With the pattern hidden the dialog names the chosen type by its bare label.
     const bool csv = selectedNameFilter().startsWith(kCsvFileType);
-    return csv && !QFileInfo(path).fileName().contains(QLatin1Char('.')) ? path + QStringLiteral(".csv") : path;
+    const QString name = QFileInfo(path).fileName(); // none after a closing "/", which names a folder
+    return csv && !name.isEmpty() && !name.contains(QLatin1Char('.')) ? path + QStringLiteral(".csv") : path;
 }
 
 // Qt's own question, asked about the file that will be written.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QItemSelection>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +57,7 @@ protected:
 private:
     void selectOnlyWhatIsTyped();
     void selectWhatIsTyped();
+    QItemSelection rowRanges(QList<int> rows, const QModelIndex& parent) const;
     void offerAcceptForAnyChoice();
     void hideNameCompletionOnEachFolder();
 

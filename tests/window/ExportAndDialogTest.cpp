@@ -164,6 +164,8 @@ TEST_F(ExportAndDialogTest, TheExportDialogRefusesWhatCannotBeWrittenSaysWhyAndS
         refusals.push_back({"null", "The path '" + fullPath("null") + "' is not a regular file."});
 
     inDialog("toolStripButton3", [&](QFileDialog* dialog) {
+        // A closing "/" names a folder, whose name takes no ".csv".
+        EXPECT_EQ(confirmName(dialog, "missing/"), "Could not find a part of the path '" + fullPath("missing") + "/'.");
         // Names taken as typed: "*.*" chosen in the file-type box with the keyboard.
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         types->setFocus();
