@@ -80,13 +80,32 @@ QString loadedModules()
     return modules.join(QLatin1Char('\n'));
 }
 
-// The owner of the modal dialog that closed last, until a window is activated again. A window
-// system may hand the activation back to it only after the dialog's handler has gone on (X11
-// does, through the window manager); in between, that owner is the window in the foreground.
-QPointer<QWidget>& ownerOfClosedDialog()
+// Handlers running now, a handler run inside another's nested loop counted on top of it.
+int handlersRunning = 0;
+
+const char* const kOpenedInHandler = "folvaneOpenedInHandler";
+
+// The owner of the modal dialog that closed last, while the handler that opened the dialog goes
+// on and no window has been activated since. A window system may hand the activation back to
+// the owner only later (X11 does, through the window manager); until then the owner is the
+// window in the foreground.
+struct ClosedDialog {
+    QPointer<QWidget> owner;
+    int openedInHandler = 0;
+};
+
+ClosedDialog& closedDialog()
 {
-    static QPointer<QWidget> owner;
-    return owner;
+    static ClosedDialog closed;
+    return closed;
+}
+
+bool isOwnedModalWindow(const QObject* watched)
+{
+    if (!watched->isWidgetType())
+        return false;
+    const auto* window = static_cast<const QWidget*>(watched);
+    return window->isWindow() && window->isModal() && window->parentWidget();
 }
 
 class ForegroundWatch : public QObject {
@@ -95,16 +114,34 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate) {
-            ownerOfClosedDialog() = nullptr;
-        } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-            const auto* dialog = static_cast<QWidget*>(watched);
-            if (dialog->isWindow() && dialog->isModal() && dialog->parentWidget())
-                ownerOfClosedDialog() = dialog->parentWidget()->window();
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            closedDialog().owner = nullptr;
+            break;
+        case QEvent::Show:
+            if (!event->spontaneous() && isOwnedModalWindow(watched))
+                watched->setProperty(kOpenedInHandler, handlersRunning);
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous() && isOwnedModalWindow(watched)) {
+                const auto* dialog = static_cast<const QWidget*>(watched);
+                if (const int handler = dialog->property(kOpenedInHandler).toInt(); handler > 0)
+                    closedDialog() = {dialog->parentWidget()->window(), handler};
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Once the handler that opened the dialog has ended, the owner's turn in the foreground is over.
+void forgetClosedDialogOf(int handler)
+{
+    if (closedDialog().openedInHandler >= handler)
+        closedDialog().owner = nullptr;
+}
 
 void watchForeground()
 {
@@ -116,8 +153,8 @@ Q_COREAPP_STARTUP_FUNCTION(watchForeground)
 QString reportCaption()
 {
     const QWidget* foreground = QApplication::activeWindow();
-    if (!foreground && ownerOfClosedDialog() && ownerOfClosedDialog()->isVisible())
-        foreground = ownerOfClosedDialog();
+    if (!foreground && closedDialog().owner && closedDialog().owner->isVisible())
+        foreground = closedDialog().owner;
     if (foreground && !foreground->windowTitle().isEmpty())
         return foreground->windowTitle();
     return QStringLiteral("Application Error");
@@ -168,6 +205,11 @@ QString failureReportText(const QString& message, const QString& kind)
 
 void FailureGuard::run(const std::function<void()>& handler)
 {
+    const int depth = ++handlersRunning;
+    const auto ended = qScopeGuard([depth] {
+        forgetClosedDialogOf(depth);
+        --handlersRunning;
+    });
     try {
         handler();
     } catch (...) {

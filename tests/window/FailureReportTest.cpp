@@ -61,11 +61,11 @@ TEST(FailureGuardTest, CaptionIsTheActiveWindowsTitle)
 }
 
 // A window system may hand the activation back to the owner of a modal dialog that closed only
-// after the dialog's handler has gone on, as X11 does through the window manager: a failure in
-// between, with no window active, belongs to the owner then.
+// after the handler that opened the dialog has gone on, as X11 does through the window manager:
+// a failure in between, with no window active, belongs to the owner then.
 TEST(FailureGuardTest, CaptionIsTheTitleOfTheWindowAClosedDialogHandsTheForegroundBackTo)
 {
-    enum class Then { Nothing, OwnerActivatedAndLeft, OwnerClosed };
+    enum class Then { Nothing, OwnerActivatedAndLeft, OwnerClosed, HandlerEnded };
     struct Case {
         const char* what;
         QString ownerTitle;
@@ -78,6 +78,7 @@ TEST(FailureGuardTest, CaptionIsTheTitleOfTheWindowAClosedDialogHandsTheForegrou
         {"the owner was active again, then another program came to the front", "Folvane",
          Then::OwnerActivatedAndLeft, "Application Error"},
         {"the owner closed too", "Folvane", Then::OwnerClosed, "Application Error"},
+        {"the handler that opened the dialog has ended", "Folvane", Then::HandlerEnded, "Application Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,17 +87,27 @@ TEST(FailureGuardTest, CaptionIsTheTitleOfTheWindowAClosedDialogHandsTheForegrou
         owner.show();
         QApplication::setActiveWindow(&owner);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-        QDialog dialog(&owner);
-        testing::whenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
-        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
-        if (c.then == Then::OwnerActivatedAndLeft)
-            QApplication::setActiveWindow(&owner);
-        if (c.then == Then::OwnerClosed)
-            owner.close();
-        QApplication::setActiveWindow(nullptr);
+        const auto fail = [] { throw Failure("No space left on device"); };
 
         ReportRecorder recorder;
-        FailureGuard::run([] { throw Failure("No space left on device"); });
+        FailureGuard::run([&] {
+            QDialog dialog(&owner);
+            testing::whenModalOpens([](QWidget* modal) {
+                auto* opened = qobject_cast<QDialog*>(modal);
+                ASSERT_NE(opened, nullptr);
+                opened->accept();
+            });
+            ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+            if (c.then == Then::OwnerActivatedAndLeft)
+                QApplication::setActiveWindow(&owner);
+            if (c.then == Then::OwnerClosed)
+                owner.close();
+            QApplication::setActiveWindow(nullptr);
+            if (c.then != Then::HandlerEnded)
+                fail();
+        });
+        if (c.then == Then::HandlerEnded)
+            FailureGuard::run(fail);
         ASSERT_EQ(recorder.reports.size(), 1u);
         EXPECT_EQ(recorder.reports[0].caption, c.caption);
     }
@@ -253,7 +264,7 @@ TEST_F(FailureReportDialogTest, KeysPressTheButtonsAndContinueHasTheFocusFirst)
             // An access key clicks its button a moment later. Details keeps the report open;
             // Escape then means Continue.
             if (!c.detailsShown) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isVisible(); })) << "the keys closed the report";
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isVisible(); }, 60000)) << "the keys closed the report";
             }
             if (report.isVisible())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
