@@ -1,6 +1,6 @@
 #include "FailureGuard.h"
 #include "Form1.h"
-#include "TerminationSignals.h"
+#include "system/TerminationSignals.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "DesktopLaunch.h"
 #include "FailureGuard.h"
 #include "Pictures.h"
-#include "TaskbarHint.h"
+#include "system/TaskbarHint.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "DesktopLaunch.h"
 
-#include "DetachedOpener.h"
+#include "system/DetachedOpener.h"
 #include "Failure.h"
 #include "FailureGuard.h"
 

@@ -1,7 +1,7 @@
 #include "FileDialogs.h"
 
 #include "DesignScale.h"
-#include "ExportTarget.h"
+#include "system/ExportTarget.h"
 #include "Failure.h"
 #include "TypedNames.h"
 

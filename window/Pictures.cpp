@@ -2,7 +2,7 @@
 
 #include "Failure.h"
 #include "FileAccess.h"
-#include "NativePath.h"
+#include "system/NativePath.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,5 +1,5 @@
 #include "WindowPlacement.h"
-#include "FrameExtents.h"
+#include "system/FrameExtents.h"
 
 #include <QDialog>
 #include <QEvent>

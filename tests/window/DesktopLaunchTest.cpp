@@ -1,10 +1,10 @@
 #include "AsOrdinaryUser.h"
 #include "DesktopLaunch.h"
-#include "DetachedOpener.h"
+#include "system/DetachedOpener.h"
 #include "Failure.h"
 #include "Form1Fixture.h"
 #include "StubOpener.h"
-#include "TerminationSignals.h"
+#include "system/TerminationSignals.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,5 +1,5 @@
 #include "AsOrdinaryUser.h"
-#include "ExportTarget.h"
+#include "system/ExportTarget.h"
 #include "TestSupport.h"
 
 #include <QDir>
