@@ -25,7 +25,7 @@ rm -f "$full/probe"
 
 start_x_server -screen 0 1600x1000x24
 start_openbox_manager
-read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //' | tr -d ',')
+read -r area_x area_y area_w area_h < <(working_area)
 
 make_pdf "$work/one.pdf" 3
 cd "$work"

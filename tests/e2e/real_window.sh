@@ -81,7 +81,7 @@ kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
 start_x_server -screen 0 1600x1000x24
 start_openbox_manager
-read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //' | tr -d ',')
+read -r _ _ area_w area_h < <(working_area)
 # Centred to within the rounding of a fractional scale; whole to the pixel.
 frame_centred_and_whole() { # x y width height
   local lx=$1 ty=$2 w=$3 h=$4

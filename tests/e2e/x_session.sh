@@ -193,10 +193,20 @@ make_pdf() { # path pages
 }
 
 # A light window manager on the current display, for the checks that need window frames; it
-# ends with its X server. Ready once it has announced itself on the root window.
+# ends with its X server. Ready once it has announced itself on the root window and set the
+# working area there, which it does a moment after the announcement.
 manager_announced() {
   kill -0 "$openbox_pid" 2>/dev/null &&
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *'window id #'* ]]
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *'window id #'* ]] &&
+    [ -n "$(working_area)" ]
+}
+
+# "x y width height" of the working area that the window manager set; nothing before it has.
+working_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null || true)
+  [[ $area == *' = '* ]] || return 0
+  echo "${area#*= }" | tr -d ',' | cut -d' ' -f1-4
 }
 
 manager_announced_or_ended() { manager_announced || ! kill -0 "$openbox_pid" 2>/dev/null; }
@@ -205,7 +215,7 @@ start_openbox_manager() {
   openbox >"$work/openbox.log" 2>&1 &
   openbox_pid=$!
   poll_until "$step_limit" manager_announced_or_ended || true
-  manager_announced || fail "the window manager did not start"
+  manager_announced || fail "the window manager did not start, or set no working area"
 }
 
 # "x y width height" of a managed window's frame (the window and the manager's margins round
