@@ -4,8 +4,8 @@
 #include "DesktopLaunch.h"
 #include "FailureGuard.h"
 #include "Pictures.h"
-#include "system/TaskbarHint.h"
 #include "WindowPlacement.h"
+#include "system/TaskbarHint.h"
 
 #include <QApplication>
 #include <QEvent>

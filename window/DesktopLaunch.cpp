@@ -1,8 +1,8 @@
 #include "DesktopLaunch.h"
 
-#include "system/DetachedOpener.h"
 #include "Failure.h"
 #include "FailureGuard.h"
+#include "system/DetachedOpener.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,9 +1,9 @@
 #include "FileDialogs.h"
 
 #include "DesignScale.h"
-#include "system/ExportTarget.h"
 #include "Failure.h"
 #include "TypedNames.h"
+#include "system/ExportTarget.h"
 
 #include <QCompleter>
 #include <QDialogButtonBox>

@@ -4,19 +4,19 @@
 #include "CsvText.h"
 #include "DataGridView.h"
 #include "DesktopLaunch.h"
-#include "system/ExportTarget.h"
 #include "Failure.h"
 #include "FailureGuard.h"
 #include "FileDialogs.h"
 #include "IconOnlyButtonStyle.h"
 #include "ListFigures.h"
 #include "MenuKeys.h"
-#include "system/NativePath.h"
 #include "PageCounter.h"
 #include "Pictures.h"
 #include "RepaintThrottle.h"
 #include "StatusStrip.h"
 #include "WindowPlacement.h"
+#include "system/ExportTarget.h"
+#include "system/NativePath.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "AsOrdinaryUser.h"
 #include "DesktopLaunch.h"
-#include "system/DetachedOpener.h"
 #include "Failure.h"
 #include "Form1Fixture.h"
 #include "StubOpener.h"
+#include "system/DetachedOpener.h"
 #include "system/TerminationSignals.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "AsOrdinaryUser.h"
-#include "system/ExportTarget.h"
 #include "TestSupport.h"
+#include "system/ExportTarget.h"
 
 #include <QDir>
 #include <QFile>

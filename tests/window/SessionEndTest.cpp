@@ -1,7 +1,7 @@
 #include "FailureGuard.h"
 #include "Form1.h"
-#include "system/TerminationSignals.h"
 #include "TestSupport.h"
+#include "system/TerminationSignals.h"
 
 #include <QTableView>
 
